@@ -1,0 +1,6 @@
+# The Debian packages each command needs; sourced by the scripts beside it.
+# shellcheck disable=SC2034
+buildPackages=(cmake g++ make freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri)
+testPackages=("${buildPackages[@]}" libgtest-dev clang-format clang-tidy
+  xvfb xauth libx11-dev libxtst-dev
+  desktop-file-utils mandoc libxml2-utils dpkg-dev file)

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit tests, the lint checks and the
+# end-to-end tests in a private X server. Exits non-zero when any fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/packages.sh
+. "$root/scripts/packages.sh"
+bash "$root/scripts/deps.sh" "${testPackages[@]}"
+build="$root/build-test"
+cmake -S "$root" -B "$build" -DBUILD_TESTING=ON -DTRIANGLADE_WERROR=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -1,0 +1,32 @@
+// Resetting the program between tests.
+#include "tests/support/program_state.h"
+
+#include "app/menus.h"
+#include "sketch/options.h"
+#include "sketch/primitive_store.h"
+#include "tests/support/gl_recorder.h"
+#include "view/rotation.h"
+#include "view/view_state.h"
+
+void resetProgram() {
+    // An armed tick is withdrawn the only way GLUT allows: by letting it
+    // fire with the rotation off.
+    rotating = false;
+    while (recorder::fireNextTimer()) {
+    }
+    for (Primitive &primitive : primitives) {
+        primitive = Primitive{};
+    }
+    primitiveCount = 0;
+    editing = false;
+    selectedPrimitive = 0;
+    selectedColor = 0;
+    windowWidth = kInitialWindowWidth;
+    windowHeight = kInitialWindowHeight;
+    aspectRatio = 1.0;
+    primitivesMenu = 0;
+    colorsMenu = 0;
+    mainMenu = 0;
+    recorder::clearMenus();
+    recorder::clearLog();
+}

@@ -1,0 +1,5 @@
+// Drawing the store: onDisplay is the GLUT display handler, and the only
+// place that draws.
+#pragma once
+
+void onDisplay();
