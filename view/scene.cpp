@@ -15,6 +15,8 @@ namespace {
 constexpr double kMarkDepth = 0.0;
 constexpr double kFillDepth = -1.0;
 
+} // namespace
+
 void drawDots(const Primitive &primitive) {
     glBegin(GL_POINTS);
     for (int i = 0; i < primitive.vertexCount; ++i) {
@@ -47,8 +49,6 @@ void drawFill(const Primitive &primitive) {
     }
     glEnd();
 }
-
-} // namespace
 
 void onDisplay() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
