@@ -110,6 +110,23 @@ std::vector<std::string> logOf(const std::string &function) {
     return lines;
 }
 
+std::vector<std::vector<double>> numbersOf(const std::string &function) {
+    std::vector<std::vector<double>> result;
+    for (int i = 0; i < recordedCount; ++i) {
+        if (function != calls[i].function) {
+            continue;
+        }
+        std::vector<double> numbers;
+        for (int a = 0; a < calls[i].argumentCount; ++a) {
+            if (calls[i].arguments[a].kind == Kind::Number) {
+                numbers.push_back(calls[i].arguments[a].number);
+            }
+        }
+        result.push_back(numbers);
+    }
+    return result;
+}
+
 int callCount() { return recordedCount; }
 
 int countOf(const std::string &function) {

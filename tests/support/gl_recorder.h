@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace recorder {
@@ -26,6 +27,8 @@ void clearLog();
 std::vector<std::string> log();
 // Only the calls of one function, in order.
 std::vector<std::string> logOf(const std::string &function);
+// The numeric arguments of every call of one function, in order.
+std::vector<std::vector<double>> numbersOf(const std::string &function);
 int callCount();
 int countOf(const std::string &function);
 // True when more calls came than the log holds; the rest were dropped.
@@ -49,6 +52,30 @@ std::string formatAddress(std::uintptr_t address);
 
 template <typename Function> std::string formatCallback(Function *callback) {
     return formatAddress(reinterpret_cast<std::uintptr_t>(callback));
+}
+
+// An expected log line, written the way the log writes it:
+// call("glVertex3d", 0.5, -1, 0) or call("glutDisplayFunc", onDisplay).
+template <typename Argument> std::string formatAny(Argument argument) {
+    if constexpr (std::is_function_v<std::remove_pointer_t<Argument>>) {
+        return formatCallback(argument);
+    } else if constexpr (std::is_convertible_v<Argument, const char *>) {
+        return formatArgument(static_cast<const char *>(argument));
+    } else {
+        return formatArgument(static_cast<double>(argument));
+    }
+}
+
+template <typename... Arguments> std::string call(const char *function, Arguments... arguments) {
+    const std::vector<std::string> formatted = {formatAny(arguments)...};
+    std::string line = function;
+    line += '(';
+    for (std::size_t i = 0; i < formatted.size(); ++i) {
+        line += i > 0 ? ", " : "";
+        line += formatted[i];
+    }
+    line += ')';
+    return line;
 }
 
 } // namespace recorder

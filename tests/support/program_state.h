@@ -7,6 +7,12 @@
 
 void resetProgram();
 
+// A user's actions, through the program's own handlers.
+void press(int x, int y);
+void pressEnter();
+// Finishes count primitives of three vertices each.
+void addTriangles(int count);
+
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override { resetProgram(); }
