@@ -1,1 +1,81 @@
+// No handler touches the heap: every operator new in this test program is
+// counted, and a whole session of events, up to a full store, must add
+// nothing to the count.
+#include "app/menus.h"
+#include "app/startup.h"
+#include "sketch/editing.h"
+#include "tests/support/gl_recorder.h"
 #include "tests/support/program_state.h"
+#include "view/rotation.h"
+#include "view/scene.h"
+#include "view/view_state.h"
+
+#include <GL/glut.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long> allocationCount{0};
+
+void *countedAllocation(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void *memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void *operator new(std::size_t size) { return countedAllocation(size); }
+void *operator new[](std::size_t size) { return countedAllocation(size); }
+void operator delete(void *memory) noexcept { std::free(memory); }
+void operator delete[](void *memory) noexcept { std::free(memory); }
+void operator delete(void *memory, std::size_t /*size*/) noexcept { std::free(memory); }
+void operator delete[](void *memory, std::size_t /*size*/) noexcept { std::free(memory); }
+
+namespace {
+
+using AllocationTest = ProgramTest;
+
+TEST_F(AllocationTest, TheCounterSeesAnAllocation) {
+    const long before = allocationCount.load();
+    auto *probe = new int(7);
+    EXPECT_EQ(allocationCount.load() - before, 1);
+    delete probe;
+}
+
+TEST_F(AllocationTest, NoHandlerAllocates) {
+    const long before = allocationCount.load();
+    createMenus();
+    onReshape(1024, 768);
+    onReshape(0, 0);
+    onDisplay();
+    for (int p = 0; p < 100; ++p) {
+        onPrimitivesMenu(p % 3);
+        for (int v = 0; v <= 100; ++v) {
+            onColorsMenu(v % 3);
+            onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, v, p);
+            onMouse(GLUT_LEFT_BUTTON, GLUT_UP, v, p);
+        }
+        onKeyboard(13, 0, 0);
+    }
+    onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 1, 1);
+    onDisplay();
+    onSpecial(GLUT_KEY_F1, 0, 0);
+    onMotion(1, 2);
+    onPassiveMotion(3, 4);
+    onIdle();
+    onMainMenu(kRotateCommand);
+    recorder::fireNextTimer();
+    onTimer(9);
+    onMainMenu(kRotateCommand);
+    onMainMenu(kClearCommand);
+    onDisplay();
+    EXPECT_EQ(allocationCount.load() - before, 0);
+}
+
+} // namespace
