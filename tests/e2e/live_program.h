@@ -1,0 +1,25 @@
+// The fixture of every scenario: a private X server with the program
+// running in it, its window mapped and drawn white, both stopped at the end
+// whatever happened. Every scenario ends with the program still running,
+// unless it closed the window on purpose.
+#pragma once
+
+#include "tests/e2e/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+class LiveProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    bool windowClosed = false;
+};
+
+// A left click at a window pixel, and the Enter key.
+::testing::AssertionResult pressAt(int x, int y);
+::testing::AssertionResult pressEnter();
+// A left click at each pixel in turn.
+::testing::AssertionResult pressAll(const std::vector<Dot> &presses);

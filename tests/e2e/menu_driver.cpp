@@ -1,0 +1,210 @@
+// The pop-up menus are found through the window tree rather than guessed:
+// each open menu is a viewable "freeglut menu" child of the root. Entries
+// are 25 pixels high inside a 2 pixel border; a submenu opens to the right
+// of its parent, level with the entry that holds it.
+#include "tests/e2e/menu_driver.h"
+
+#include "tests/e2e/picture.h"
+#include "tests/e2e/x_input.h"
+#include "tests/e2e/x_session.h"
+
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr const char *kMenuTitle = "freeglut menu";
+constexpr int kEntryHeight = 25;
+constexpr int kMenuBorder = 2;
+// Where the menu is opened, in window pixels: near the top-left corner so
+// that the menu and a submenu fit inside the smallest window used.
+constexpr int kOpenX = 30;
+constexpr int kOpenY = 30;
+// How far from the window's bottom-right corner a click closes a menu.
+constexpr int kCloseInset = 20;
+constexpr int kMenuTimeoutMs = 3000;
+constexpr int kMaxMenus = 8;
+
+struct MenuWindow {
+    Window id;
+    int x; // root coordinates
+    int y;
+    int width;
+    int height;
+};
+
+bool isMenu(Display *display, Window candidate) {
+    char *name = nullptr;
+    if (XFetchName(display, candidate, &name) == 0 || name == nullptr) {
+        return false;
+    }
+    const bool matches = std::strcmp(name, kMenuTitle) == 0;
+    XFree(name);
+    return matches;
+}
+
+// The menus open now; returns how many were stored in menus.
+int openMenus(MenuWindow (&menus)[kMaxMenus]) {
+    Display *display = xDisplay();
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int childCount = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &childCount) == 0) {
+        return 0;
+    }
+    int count = 0;
+    for (unsigned int i = 0; i < childCount && count < kMaxMenus; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable && isMenu(display, children[i])) {
+            menus[count++] =
+                MenuWindow{children[i], attributes.x, attributes.y, attributes.width, attributes.height};
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return count;
+}
+
+bool menusClosed() {
+    MenuWindow menus[kMaxMenus];
+    return openMenus(menus) == 0;
+}
+
+void windowOrigin(int &x, int &y) {
+    Display *display = xDisplay();
+    Window child = 0;
+    XTranslateCoordinates(display, programWindow(), DefaultRootWindow(display), 0, 0, &x, &y, &child);
+}
+
+// Waits for an open menu at root position (x, y), or for any open menu
+// other than exclude when x is negative.
+bool waitForMenu(int x, int y, Window exclude, MenuWindow &found) {
+    return pollUntil(
+        [&] {
+            MenuWindow menus[kMaxMenus];
+            const int count = openMenus(menus);
+            for (int i = 0; i < count; ++i) {
+                const bool placed = x < 0 ? menus[i].id != exclude : menus[i].x == x && menus[i].y == y;
+                if (placed) {
+                    found = menus[i];
+                    return true;
+                }
+            }
+            return false;
+        },
+        kMenuTimeoutMs);
+}
+
+// Highlighted means most of the entry's band, inside the border, is white;
+// entries not under the pointer are grey, an unpainted menu is black.
+bool entryHighlighted(const MenuWindow &menu, int entry) {
+    Picture picture;
+    if (!capture(menu.id, picture)) {
+        return false;
+    }
+    const int top = kMenuBorder + entry * kEntryHeight + 2;
+    const int bottom = top + kEntryHeight - 4;
+    int white = 0;
+    int total = 0;
+    for (int y = top; y < bottom && y < picture.height; ++y) {
+        for (int x = kMenuBorder + 1; x < picture.width - kMenuBorder - 1; ++x) {
+            white += colorNear(picture.at(x, y), kWhite) ? 1 : 0;
+            ++total;
+        }
+    }
+    return total > 0 && white * 2 > total;
+}
+
+// Moves onto the entry's middle, in window pixels, and waits for its highlight.
+::testing::AssertionResult hoverEntry(const MenuWindow &menu, int entry, int &pointerX, int &pointerY) {
+    int originX = 0;
+    int originY = 0;
+    windowOrigin(originX, originY);
+    pointerX = menu.x + menu.width / 2 - originX;
+    pointerY = menu.y + kMenuBorder + entry * kEntryHeight + kEntryHeight / 2 - originY;
+    ::testing::AssertionResult moved = movePointer(pointerX, pointerY);
+    if (!moved) {
+        return moved;
+    }
+    if (!pollUntil([&] { return entryHighlighted(menu, entry); }, kMenuTimeoutMs)) {
+        return ::testing::AssertionFailure() << "entry " << entry << " of the menu at (" << menu.x << ", "
+                                             << menu.y << ") never showed highlighted";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult tryMenuEntry(int mainEntry, int subEntry) {
+    if (!pollUntil(menusClosed, kMenuTimeoutMs)) {
+        return ::testing::AssertionFailure() << "a menu is open before the menu was opened";
+    }
+    ::testing::AssertionResult step = clickAt(kRightButton, kOpenX, kOpenY);
+    if (!step) {
+        return step;
+    }
+    int originX = 0;
+    int originY = 0;
+    windowOrigin(originX, originY);
+    MenuWindow menu{};
+    if (!waitForMenu(originX + kOpenX, originY + kOpenY, 0, menu)) {
+        return ::testing::AssertionFailure() << "no menu opened at the pointer after a right click";
+    }
+    int pointerX = 0;
+    int pointerY = 0;
+    step = hoverEntry(menu, mainEntry, pointerX, pointerY);
+    int entry = mainEntry;
+    if (step && subEntry != kNoSubmenu) {
+        MenuWindow submenu{};
+        if (!waitForMenu(-1, -1, menu.id, submenu)) {
+            return ::testing::AssertionFailure() << "no submenu opened from main entry " << mainEntry;
+        }
+        menu = submenu;
+        entry = subEntry;
+        step = hoverEntry(menu, entry, pointerX, pointerY);
+    }
+    if (!step) {
+        return step;
+    }
+    step = pointerIsAt(pointerX, pointerY);
+    if (!step || !entryHighlighted(menu, entry)) {
+        return ::testing::AssertionFailure()
+               << "the entry lost its highlight before the click " << step.message();
+    }
+    clickButton(kLeftButton);
+    if (!pollUntil(menusClosed, kMenuTimeoutMs)) {
+        return ::testing::AssertionFailure() << "the menu stayed open after a click on entry " << entry;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A press outside the pop-up closes it; the program ignores the release.
+void closeMenus() {
+    if (menusClosed()) {
+        return;
+    }
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(xDisplay(), programWindow(), &attributes);
+    if (clickAt(kLeftButton, attributes.width - kCloseInset, attributes.height - kCloseInset)) {
+        pollUntil(menusClosed, kMenuTimeoutMs);
+    }
+}
+
+} // namespace
+
+::testing::AssertionResult chooseMenuEntry(int mainEntry, int subEntry) {
+    ::testing::AssertionResult first = tryMenuEntry(mainEntry, subEntry);
+    if (first) {
+        return first;
+    }
+    closeMenus();
+    ::testing::AssertionResult second = tryMenuEntry(mainEntry, subEntry);
+    if (second) {
+        return second;
+    }
+    return ::testing::AssertionFailure()
+           << "menu entry " << mainEntry << "/" << subEntry << " not chosen: first try: " << first.message()
+           << "; second try: " << second.message();
+}

@@ -1,0 +1,284 @@
+// Starting and stopping the private Xvfb and the program. The server takes
+// a display number whose lock and socket are free; another run may take the
+// same number at the same moment, so the lock file naming our server's pid
+// decides. Children die with the test process (PR_SET_PDEATHSIG).
+#include "tests/e2e/x_session.h"
+
+#include "tests/e2e/picture.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kFirstDisplay = 100;
+constexpr int kDisplayRange = 800;
+constexpr int kDisplayTries = 40;
+constexpr int kServerStartMs = 10000;
+constexpr int kStopTimeoutMs = 3000;
+constexpr const char *kProgramTitle = "Trianglade";
+
+pid_t serverPid = -1;
+pid_t programPid = -1;
+int displayNumber = -1;
+Display *display = nullptr;
+Window window = 0;
+
+// X errors (such as reading an unmapped menu) are expected while polling;
+// the default handler would end the test process.
+int ignoreXError(Display * /*display*/, XErrorEvent * /*event*/) { return 0; }
+
+bool pathExists(const std::string &path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::string lockPath(int number) { return "/tmp/.X" + std::to_string(number) + "-lock"; }
+std::string socketPath(int number) { return "/tmp/.X11-unix/X" + std::to_string(number); }
+
+pid_t lockOwner(int number) {
+    std::ifstream lock(lockPath(number));
+    long owner = -1;
+    lock >> owner;
+    return lock ? static_cast<pid_t>(owner) : -1;
+}
+
+// Forks and runs argv; the child gets DISPLAY when displayName is set and
+// loses its output when quiet.
+pid_t spawn(char *const argv[], const char *displayName, bool quiet) {
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (quiet) {
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+    }
+    if (displayName != nullptr) {
+        setenv("DISPLAY", displayName, 1);
+    }
+    execvp(argv[0], argv);
+    std::perror(argv[0]);
+    _exit(127);
+}
+
+bool exited(pid_t pid, int *status) {
+    int rawStatus = 0;
+    if (waitpid(pid, &rawStatus, WNOHANG) != pid) {
+        return false;
+    }
+    if (status != nullptr) {
+        *status = WIFEXITED(rawStatus) ? WEXITSTATUS(rawStatus) : -1;
+    }
+    return true;
+}
+
+void stopChild(pid_t &pid) {
+    if (pid <= 0) {
+        return;
+    }
+    kill(pid, SIGTERM);
+    if (!pollUntil([&] { return exited(pid, nullptr); }, kStopTimeoutMs)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+}
+
+std::string displayName() { return ":" + std::to_string(displayNumber); }
+
+bool serverReady(int number) {
+    if (!pathExists(socketPath(number)) || lockOwner(number) != serverPid) {
+        return false;
+    }
+    display = XOpenDisplay((":" + std::to_string(number)).c_str());
+    return display != nullptr;
+}
+
+::testing::AssertionResult tryServerOn(int number) {
+    const std::string name = ":" + std::to_string(number);
+    char xvfb[] = "Xvfb";
+    char screenFlag[] = "-screen";
+    char screenNumber[] = "0";
+    char screenSize[] = "1280x1024x24";
+    char noListen[] = "-nolisten";
+    char tcp[] = "tcp";
+    std::string nameCopy = name;
+    char *const argv[] = {xvfb,       nameCopy.data(), screenFlag, screenNumber,
+                          screenSize, noListen,        tcp,        nullptr};
+    serverPid = spawn(argv, nullptr, true);
+    int status = 0;
+    bool died = false;
+    const bool ready = pollUntil(
+        [&] {
+            died = exited(serverPid, &status);
+            return died || serverReady(number);
+        },
+        kServerStartMs);
+    if (ready && !died) {
+        displayNumber = number;
+        return ::testing::AssertionSuccess();
+    }
+    if (died) {
+        serverPid = -1;
+    } else {
+        stopChild(serverPid);
+    }
+    return ::testing::AssertionFailure()
+           << "Xvfb " << name << (died ? " exited with status " : " not ready, ") << status;
+}
+
+bool isProgramWindow(Window candidate) {
+    char *name = nullptr;
+    if (XFetchName(display, candidate, &name) == 0 || name == nullptr) {
+        return false;
+    }
+    const bool matches = std::strcmp(name, kProgramTitle) == 0;
+    XFree(name);
+    return matches;
+}
+
+Window findProgramWindow() {
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int childCount = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &childCount) == 0) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < childCount && found == 0; ++i) {
+        if (isProgramWindow(children[i])) {
+            found = children[i];
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+bool windowViewable(Window candidate) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, candidate, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+} // namespace
+
+::testing::AssertionResult startServer() {
+    ::testing::AssertionResult last = ::testing::AssertionFailure() << "every display number was taken";
+    const int start = static_cast<int>(getpid()) % kDisplayRange;
+    for (int attempt = 0; attempt < kDisplayTries; ++attempt) {
+        const int number = kFirstDisplay + (start + attempt * 7) % kDisplayRange;
+        if (pathExists(lockPath(number)) || pathExists(socketPath(number))) {
+            continue;
+        }
+        last = tryServerOn(number);
+        if (last) {
+            XSetErrorHandler(ignoreXError);
+            return last;
+        }
+    }
+    return last;
+}
+
+::testing::AssertionResult startProgram() {
+    char program[] = TRIANGLADE_PROGRAM;
+    char *const argv[] = {program, nullptr};
+    programPid = spawn(argv, displayName().c_str(), false);
+    int status = 0;
+    const bool drawn = pollUntil(
+        [&] {
+            if (exited(programPid, &status)) {
+                programPid = -1;
+                return true;
+            }
+            window = window != 0 ? window : findProgramWindow();
+            Picture picture;
+            return window != 0 && windowViewable(window) && capture(window, picture) &&
+                   picture.at(picture.width / 2, picture.height / 2) == kWhite;
+        },
+        kStartTimeoutMs);
+    if (programPid < 0) {
+        return ::testing::AssertionFailure() << "the program exited at start-up with status " << status;
+    }
+    if (!drawn) {
+        return ::testing::AssertionFailure()
+               << "no window titled \"" << kProgramTitle << "\" was mapped and drawn white"
+               << " within " << kStartTimeoutMs << " ms (window " << window << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void stopAll() {
+    stopChild(programPid);
+    window = 0;
+    if (display != nullptr) {
+        XCloseDisplay(display);
+        display = nullptr;
+    }
+    stopChild(serverPid);
+    displayNumber = -1;
+}
+
+Display *xDisplay() { return display; }
+Window programWindow() { return window; }
+
+bool programRunning() {
+    if (programPid > 0 && exited(programPid, nullptr)) {
+        programPid = -1;
+    }
+    return programPid > 0;
+}
+
+::testing::AssertionResult resizeProgramWindow(int width, int height) {
+    XResizeWindow(display, window, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    XSync(display, False);
+    Picture picture;
+    const bool ready = pollUntil(
+        [&] {
+            return capture(window, picture) && picture.width == width && picture.height == height &&
+                   allWhite(picture);
+        },
+        kEffectTimeoutMs);
+    if (ready) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "window not redrawn white at " << width << "x" << height
+                                         << ": it is " << picture.width << "x" << picture.height;
+}
+
+::testing::AssertionResult closeProgramWindow(int &exitStatus) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    exitStatus = -1;
+    if (!pollUntil([&] { return exited(programPid, &exitStatus); }, kEffectTimeoutMs)) {
+        return ::testing::AssertionFailure()
+               << "the program still runs " << kEffectTimeoutMs << " ms after its window was closed";
+    }
+    programPid = -1;
+    window = 0;
+    return ::testing::AssertionSuccess();
+}

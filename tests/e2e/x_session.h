@@ -1,0 +1,48 @@
+// The private X server and the program under test: starting both, finding
+// the program's window, closing it as a window manager would, and stopping
+// both by process id. One server and one program at a time per test process.
+#pragma once
+
+// gtest goes first: Xlib defines macros (None, Bool) that clash with it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <thread>
+
+constexpr int kStartTimeoutMs = 20000;
+constexpr int kEffectTimeoutMs = 5000;
+
+// Starts Xvfb on a display number no other server holds and connects to it.
+::testing::AssertionResult startServer();
+// Starts the program on that display and waits until its window is mapped
+// and drawn (its centre white).
+::testing::AssertionResult startProgram();
+// Stops the program and the server, if running, and waits for both.
+void stopAll();
+
+Display *xDisplay();
+Window programWindow();
+bool programRunning();
+
+// Resizes the program's window and waits for that exact size, drawn white.
+::testing::AssertionResult resizeProgramWindow(int width, int height);
+// Sends WM_DELETE_WINDOW and waits for the program to exit; the exit
+// status is stored in exitStatus (-1 when it died from a signal).
+::testing::AssertionResult closeProgramWindow(int &exitStatus);
+
+// Polls check every 10 ms until it returns true or timeoutMs have passed;
+// returns the last result.
+template <typename Check> bool pollUntil(Check check, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (true) {
+        if (check()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
