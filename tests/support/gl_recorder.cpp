@@ -168,7 +168,9 @@ std::string formatArgument(double number) {
     return buffer;
 }
 
-std::string formatArgument(const char *text) { return std::string("\"") + (text != nullptr ? text : "(null)") + "\""; }
+std::string formatArgument(const char *text) {
+    return std::string("\"") + (text != nullptr ? text : "(null)") + "\"";
+}
 
 std::string formatAddress(std::uintptr_t address) {
     char buffer[32];

@@ -15,7 +15,8 @@ void resetProgram() {
     // An armed tick is withdrawn the only way GLUT allows: by letting it
     // fire with the rotation off.
     rotating = false;
-    while (recorder::fireNextTimer()) {
+    for (int fired = 0; recorder::fireNextTimer(); ++fired) {
+        ASSERT_LT(fired, 8) << "a tick keeps re-arming itself with the rotation off";
     }
     for (Primitive &primitive : primitives) {
         primitive = Primitive{};

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 namespace {
@@ -43,9 +44,9 @@ using AllocationTest = ProgramTest;
 
 TEST_F(AllocationTest, TheCounterSeesAnAllocation) {
     const long before = allocationCount.load();
-    auto *probe = new int(7);
+    const auto probe = std::make_unique<int>(7);
     EXPECT_EQ(allocationCount.load() - before, 1);
-    delete probe;
+    EXPECT_EQ(*probe, 7);
 }
 
 TEST_F(AllocationTest, NoHandlerAllocates) {

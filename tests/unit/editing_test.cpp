@@ -64,20 +64,24 @@ TEST_P(EditingTransitionTest, FollowsTheStateTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, EditingTransitionTest,
-    ::testing::Values(
-        Transition{"IdlePressStarts", 0, -1, Event::LeftPress, 0, true, 1, true},
-        Transition{"IdlePressAfterSomeStarts", 7, -1, Event::LeftPress, 7, true, 1, true},
-        Transition{"IdlePressAtPrimitiveLimit", kMaxPrimitives, -1, Event::LeftPress, kMaxPrimitives, false, 0, false},
-        Transition{"EditingPressAdds", 2, 5, Event::LeftPress, 2, true, 6, true},
-        Transition{"EditingPressAddsTheLastVertex", 0, kMaxVertices - 1, Event::LeftPress, 0, true, kMaxVertices, true},
-        Transition{"EditingPressWhenFullFinishes", 3, kMaxVertices, Event::LeftPress, 4, false, kMaxVertices, true},
-        Transition{"EditingEnterFinishes", 1, 2, Event::Enter, 2, false, 2, true},
-        Transition{"EditingEnterFinishesTheLastSlot", kMaxPrimitives - 1, 3, Event::Enter, kMaxPrimitives, false, 3, true},
-        Transition{"IdleEnterDoesNothing", 4, -1, Event::Enter, 4, false, 0, false},
-        Transition{"IdleEnterAtLimitDoesNothing", kMaxPrimitives, -1, Event::Enter, kMaxPrimitives, false, 0, false},
-        Transition{"EditingClearEmpties", 2, 4, Event::Clear, 0, false, 0, true},
-        Transition{"IdleClearEmpties", 5, -1, Event::Clear, 0, false, 0, true},
-        Transition{"ClearAtLimitEmpties", kMaxPrimitives, -1, Event::Clear, 0, false, 0, true}),
+    ::testing::Values(Transition{"IdlePressStarts", 0, -1, Event::LeftPress, 0, true, 1, true},
+                      Transition{"IdlePressAfterSomeStarts", 7, -1, Event::LeftPress, 7, true, 1, true},
+                      Transition{"IdlePressAtPrimitiveLimit", kMaxPrimitives, -1, Event::LeftPress,
+                                 kMaxPrimitives, false, 0, false},
+                      Transition{"EditingPressAdds", 2, 5, Event::LeftPress, 2, true, 6, true},
+                      Transition{"EditingPressAddsTheLastVertex", 0, kMaxVertices - 1, Event::LeftPress, 0,
+                                 true, kMaxVertices, true},
+                      Transition{"EditingPressWhenFullFinishes", 3, kMaxVertices, Event::LeftPress, 4, false,
+                                 kMaxVertices, true},
+                      Transition{"EditingEnterFinishes", 1, 2, Event::Enter, 2, false, 2, true},
+                      Transition{"EditingEnterFinishesTheLastSlot", kMaxPrimitives - 1, 3, Event::Enter,
+                                 kMaxPrimitives, false, 3, true},
+                      Transition{"IdleEnterDoesNothing", 4, -1, Event::Enter, 4, false, 0, false},
+                      Transition{"IdleEnterAtLimitDoesNothing", kMaxPrimitives, -1, Event::Enter,
+                                 kMaxPrimitives, false, 0, false},
+                      Transition{"EditingClearEmpties", 2, 4, Event::Clear, 0, false, 0, true},
+                      Transition{"IdleClearEmpties", 5, -1, Event::Clear, 0, false, 0, true},
+                      Transition{"ClearAtLimitEmpties", kMaxPrimitives, -1, Event::Clear, 0, false, 0, true}),
     [](const ::testing::TestParamInfo<Transition> &info) { return std::string(info.param.name); });
 
 TEST_F(EditingTest, FirstPressStartsARedTriangleUnderThePointer) {

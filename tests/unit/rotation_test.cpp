@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Toggles, RapidToggleTest,
                          ::testing::Values(ToggleCase{"None", 0, true}, ToggleCase{"OffOn", 2, true},
                                            ToggleCase{"OffOnOffOn", 4, true}, ToggleCase{"Off", 1, false},
                                            ToggleCase{"OffOnOff", 3, false}),
-                         [](const ::testing::TestParamInfo<ToggleCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ToggleCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(RotationTest, OnAgainBeforeTheLastTickFiresContinuesWithThatTick) {
     toggleRotation();
@@ -177,7 +179,8 @@ TEST_F(RotationTest, TheTurnSurvivesStoppingClearAndReshape) {
     const ModelviewUse use = modelviewUse(recorder::log());
     EXPECT_EQ(use.resets, 0);
     EXPECT_EQ(use.turns, 5);
-    EXPECT_EQ(use.turnsWhileNotSelected, 0) << "a tick after a reshape must select the modelview matrix again";
+    EXPECT_EQ(use.turnsWhileNotSelected, 0)
+        << "a tick after a reshape must select the modelview matrix again";
 }
 
 TEST_F(RotationTest, VerticesAreStoredUnrotated) {

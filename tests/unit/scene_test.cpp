@@ -175,8 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, UnpackTest,
                                            UnpackCase{0x123456, 0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0},
                                            UnpackCase{0x800001, 128 / 255.0, 0, 1 / 255.0},
                                            // The top byte is not a channel.
-                                           UnpackCase{0xFF000000, 0, 0, 0},
-                                           UnpackCase{0xAB00FF00, 0, 1, 0}));
+                                           UnpackCase{0xFF000000, 0, 0, 0}, UnpackCase{0xAB00FF00, 0, 1, 0}));
 
 TEST_F(SceneTest, AFullStoreIsSentWhole) {
     for (int p = 0; p < kMaxPrimitives; ++p) {

@@ -52,13 +52,14 @@ TEST_F(StartupTest, RunsEveryStepInOrder) {
         call("glutIdleFunc", onIdle),
     };
     const std::vector<std::string> afterMenus = {
-        call("glClearColor", 1, 1, 1, 1), call("glClearDepth", 1), call("glPointSize", 10),
+        call("glClearColor", 1, 1, 1, 1), call("glClearDepth", 1),         call("glPointSize", 10),
         call("glLineWidth", 5),           call("glEnable", GL_DEPTH_TEST), call("glutMainLoop"),
     };
     ASSERT_GE(log.size(), beforeMenus.size() + afterMenus.size());
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(beforeMenus.size())),
               beforeMenus);
-    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<long>(afterMenus.size()), log.end()), afterMenus);
+    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<long>(afterMenus.size()), log.end()),
+              afterMenus);
 
     // Between them, only the menus are built.
     for (auto line = log.begin() + static_cast<long>(beforeMenus.size());
@@ -76,7 +77,8 @@ TEST_F(StartupTest, TheWindowTakesTheViewsSize) {
     windowWidth = 640;
     windowHeight = 480;
     initWindow();
-    EXPECT_EQ(recorder::logOf("glutInitWindowSize"), (std::vector<std::string>{call("glutInitWindowSize", 640, 480)}));
+    EXPECT_EQ(recorder::logOf("glutInitWindowSize"),
+              (std::vector<std::string>{call("glutInitWindowSize", 640, 480)}));
 }
 
 TEST_F(StartupTest, IgnoredEventsChangeNothingAndDrawNothing) {

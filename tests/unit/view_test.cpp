@@ -86,20 +86,16 @@ TEST_P(DocumentedPixelTest, MapsToTheWorldPointUnderIt) {
     EXPECT_EQ(point.y, row.worldY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pixels, DocumentedPixelTest,
-                         ::testing::Values(PixelCase{{512, 512}, 256, 256, 0, 0},
-                                           PixelCase{{512, 512}, 0, 0, -1, 1},
-                                           PixelCase{{512, 512}, 0, 512, -1, -1},
-                                           PixelCase{{512, 512}, 512, 0, 1, 1},
-                                           PixelCase{{512, 512}, 128, 384, -0.5, -0.5},
-                                           PixelCase{{1024, 512}, 0, 0, -2, 1},
-                                           PixelCase{{1024, 512}, 512, 256, 0, 0},
-                                           PixelCase{{1024, 512}, 1024, 512, 2, -1},
-                                           PixelCase{{512, 1024}, 384, 768, 0.5, -1},
-                                           PixelCase{{512, 1024}, 0, 0, -1, 2},
-                                           PixelCase{{512, 1024}, 512, 1024, 1, -2},
-                                           // No half-pixel offset: pixel 1 of 512 is 2/512 from the edge.
-                                           PixelCase{{512, 512}, 1, 511, -1 + 2.0 / 512, -1 + 2.0 / 512}));
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, DocumentedPixelTest,
+    ::testing::Values(PixelCase{{512, 512}, 256, 256, 0, 0}, PixelCase{{512, 512}, 0, 0, -1, 1},
+                      PixelCase{{512, 512}, 0, 512, -1, -1}, PixelCase{{512, 512}, 512, 0, 1, 1},
+                      PixelCase{{512, 512}, 128, 384, -0.5, -0.5}, PixelCase{{1024, 512}, 0, 0, -2, 1},
+                      PixelCase{{1024, 512}, 512, 256, 0, 0}, PixelCase{{1024, 512}, 1024, 512, 2, -1},
+                      PixelCase{{512, 1024}, 384, 768, 0.5, -1}, PixelCase{{512, 1024}, 0, 0, -1, 2},
+                      PixelCase{{512, 1024}, 512, 1024, 1, -2},
+                      // No half-pixel offset: pixel 1 of 512 is 2/512 from the edge.
+                      PixelCase{{512, 512}, 1, 511, -1 + 2.0 / 512, -1 + 2.0 / 512}));
 
 class InverseTest : public ViewTest, public ::testing::WithParamInterface<Shape> {};
 
@@ -140,9 +136,10 @@ TEST_P(InverseTest, ThePointerMappingUndoesTheProjection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, InverseTest,
-                         ::testing::Values(Shape{512, 512}, Shape{1024, 512}, Shape{512, 1024}, Shape{511, 300},
-                                           Shape{300, 511}, Shape{513, 512}, Shape{512, 513}, Shape{1, 1},
-                                           Shape{1, 977}, Shape{977, 1}, Shape{1920, 1080}, Shape{32767, 3}));
+                         ::testing::Values(Shape{512, 512}, Shape{1024, 512}, Shape{512, 1024},
+                                           Shape{511, 300}, Shape{300, 511}, Shape{513, 512}, Shape{512, 513},
+                                           Shape{1, 1}, Shape{1, 977}, Shape{977, 1}, Shape{1920, 1080},
+                                           Shape{32767, 3}));
 
 class ZeroSizeTest : public ViewTest, public ::testing::WithParamInterface<Shape> {};
 
