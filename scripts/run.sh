@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the program and opens it. Arguments go to GLUT (e.g. -geometry).
+# Builds the program and opens it. Arguments go to GLUT (e.g. -display).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh

@@ -69,8 +69,9 @@ TEST_F(MenusTest, EveryColorsEntrySelectsTheRowItShows) {
     ASSERT_GE(values.size(), static_cast<std::size_t>(kPrimitiveOptionCount + kColorOptionCount));
     const PackedColor colors[kColorOptionCount] = {0xFF0000, 0x00FF00, 0x0000FF};
     for (int entry = 0; entry < kColorOptionCount; ++entry) {
-        const int value =
-            static_cast<int>(values[static_cast<std::size_t>(kPrimitiveOptionCount + entry)][0]);
+        const std::size_t row =
+            static_cast<std::size_t>(kPrimitiveOptionCount) + static_cast<std::size_t>(entry);
+        const int value = static_cast<int>(values[row][0]);
         recorder::menuHandler(colorsMenu)(value);
         press(10, 10);
         EXPECT_EQ(primitives[0].vertices[entry].color, colors[entry]) << colorOptions[entry].label;
