@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KindCase> &info) { return std::string(info.param.name); });
 
 // Clear empties the finished triangle and the primitive in progress: the
-// next press shows a single dot.
+// primitives drawn after it, in the same places in the store, start with
+// one vertex each.
 TEST_F(MenuTest, ClearEmptiesTheWindow) {
     ASSERT_TRUE(pressAll({{100, 400}, {400, 400}, {250, 100}}));
     ASSERT_TRUE(pressEnter());
@@ -82,7 +83,10 @@ TEST_F(MenuTest, ClearEmptiesTheWindow) {
     ASSERT_TRUE(chooseMenuEntry(kClearEntry));
     EXPECT_TRUE(waitForOnlyDots({}));
     ASSERT_TRUE(pressAt(300, 200));
-    EXPECT_TRUE(waitForOnlyDots({{300, 200}}));
+    EXPECT_TRUE(waitForOnlyDots({{300, 200}})) << "first primitive after Clear";
+    ASSERT_TRUE(pressEnter());
+    ASSERT_TRUE(pressAt(100, 100));
+    EXPECT_TRUE(waitForOnlyDots({{300, 200}, {100, 100}})) << "second primitive after Clear";
 }
 
 } // namespace

@@ -116,6 +116,10 @@ Probe dotProbe(int x, int y) { return Probe{x - 1, y - 1, kBlack}; }
     pollUntil(
         [&] {
             Picture picture;
+            if (!programRunning()) {
+                last = ::testing::AssertionFailure() << "the program is no longer running";
+                return true;
+            }
             if (capture(programWindow(), picture)) {
                 last = matches(picture, probes);
             }
@@ -161,6 +165,10 @@ void addDotProbes(std::vector<Probe> &probes, const std::vector<Dot> &dots) {
     pollUntil(
         [&] {
             Picture picture;
+            if (!programRunning()) {
+                last = ::testing::AssertionFailure() << "the program is no longer running";
+                return true;
+            }
             if (capture(programWindow(), picture)) {
                 last = onlyDots(picture, dots);
             }

@@ -1,6 +1,7 @@
-// Presses after the window system resizes the window: each lands exactly
-// under the pointer, at the centre and near each corner, whatever the
-// window's shape. Each press is a one-vertex primitive finished by Enter.
+// The window resized through the window system: a dot drawn before keeps
+// its place in the drawing, whose shorter side spans the same 512 pixels,
+// and each later press lands exactly under the pointer, at the centre and
+// near each corner. Each press is a one-vertex primitive finished by Enter.
 #include "tests/e2e/live_program.h"
 #include "tests/e2e/picture.h"
 #include "tests/e2e/x_session.h"
@@ -27,7 +28,14 @@ class ResizeTest : public LiveProgramTest, public ::testing::WithParamInterface<
 
 TEST_P(ResizeTest, PressesLandExactlyUnderThePointer) {
     const WindowSize size = GetParam();
+    // World (0.5, 0.5): a quarter of the shorter side right of and above
+    // the centre, before and after.
+    ASSERT_TRUE(pressAt(384, 128));
+    ASSERT_TRUE(waitForOnlyDots({{384, 128}}));
+    ASSERT_TRUE(pressEnter());
     ASSERT_TRUE(resizeProgramWindow(size.width, size.height));
+    const Dot earlier{size.width / 2 + 128, size.height / 2 - 128};
+    ASSERT_TRUE(waitForOnlyDots({earlier})) << "the dot drawn before the resize";
     const int right = size.width - kCornerInset;
     const int bottom = size.height - kCornerInset;
     const std::vector<Dot> presses = {
@@ -37,7 +45,7 @@ TEST_P(ResizeTest, PressesLandExactlyUnderThePointer) {
         {kCornerInset, bottom},
         {right, bottom},
     };
-    std::vector<Dot> shown;
+    std::vector<Dot> shown = {earlier};
     for (const Dot &press : presses) {
         ASSERT_TRUE(pressAt(press.x, press.y));
         shown.push_back(press);

@@ -250,17 +250,14 @@ bool programRunning() {
     XResizeWindow(display, window, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
     XSync(display, False);
     Picture picture;
-    const bool ready = pollUntil(
-        [&] {
-            return capture(window, picture) && picture.width == width && picture.height == height &&
-                   allWhite(picture);
-        },
+    const bool resized = pollUntil(
+        [&] { return capture(window, picture) && picture.width == width && picture.height == height; },
         kEffectTimeoutMs);
-    if (ready) {
+    if (resized) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "window not redrawn white at " << width << "x" << height
-                                         << ": it is " << picture.width << "x" << picture.height;
+    return ::testing::AssertionFailure() << "window not resized to " << width << "x" << height << ": it is "
+                                         << picture.width << "x" << picture.height;
 }
 
 ::testing::AssertionResult closeProgramWindow(int &exitStatus) {

@@ -26,7 +26,8 @@ Display *xDisplay();
 Window programWindow();
 bool programRunning();
 
-// Resizes the program's window and waits for that exact size, drawn white.
+// Resizes the program's window and waits until the server reports that
+// exact size; the program redraws it some moments later.
 ::testing::AssertionResult resizeProgramWindow(int width, int height);
 // Sends WM_DELETE_WINDOW and waits for the program to exit; the exit
 // status is stored in exitStatus (-1 when it died from a signal).
