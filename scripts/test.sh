@@ -10,3 +10,4 @@ build="$root/build-test"
 cmake -S "$root" -B "$build" -DBUILD_TESTING=ON -DTRIANGLADE_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+bash "$root/tests/reliability/run.sh" "$build"
