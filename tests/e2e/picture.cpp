@@ -83,15 +83,6 @@ bool colorNear(std::uint32_t seen, std::uint32_t expected) {
     return true;
 }
 
-bool allWhite(const Picture &picture) {
-    for (const std::uint32_t pixel : picture.pixels) {
-        if (!colorNear(pixel, kWhite)) {
-            return false;
-        }
-    }
-    return !picture.pixels.empty();
-}
-
 Probe dotProbe(int x, int y) { return Probe{x - 1, y - 1, kBlack}; }
 
 ::testing::AssertionResult matches(const Picture &picture, const std::vector<Probe> &probes) {

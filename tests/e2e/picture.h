@@ -42,7 +42,6 @@ constexpr int kDotHalf = 5;
 // Reads the whole window; false when it cannot be read (not mapped).
 bool capture(Window window, Picture &picture);
 bool colorNear(std::uint32_t seen, std::uint32_t expected);
-bool allWhite(const Picture &picture);
 
 // A probe well inside the dot of a press at (x, y).
 Probe dotProbe(int x, int y);
@@ -51,13 +50,13 @@ Probe dotProbe(int x, int y);
 // Captures the program's window until every probe matches or the time is up.
 ::testing::AssertionResult waitForProbes(const std::vector<Probe> &probes);
 
-// A press at (x, y) with a window pixel: the dot's exact square black.
+// The window pixel of a press, which shows a dot around it.
 struct Dot {
     int x;
     int y;
 };
-// Exactly the squares of these dots are black and everything else white.
 // Appends a dot probe for each press.
 void addDotProbes(std::vector<Probe> &probes, const std::vector<Dot> &dots);
+// Exactly the squares of these dots are black and everything else white.
 ::testing::AssertionResult onlyDots(const Picture &picture, const std::vector<Dot> &dots);
 ::testing::AssertionResult waitForOnlyDots(const std::vector<Dot> &dots);

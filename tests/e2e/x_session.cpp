@@ -139,8 +139,10 @@ bool serverReady(int number) {
     } else {
         stopChild(serverPid);
     }
+    constexpr int kNotFound = 127;
     return ::testing::AssertionFailure()
-           << "Xvfb " << name << (died ? " exited with status " : " not ready, ") << status;
+           << "Xvfb " << name << (died ? " exited with status " : " not ready, ") << status
+           << (status == kNotFound ? " (is Xvfb installed?)" : "");
 }
 
 bool isProgramWindow(Window candidate) {
