@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them all: the program's own code with
+# OpenGL stubbed out, redraws on the real OpenGL, and start-up, memory and
+# idle CPU of the real program. Prints one markdown table on stdout; the
+# benchmarks' own output goes to stderr. Without a DISPLAY the OpenGL parts
+# run in a private Xvfb. Mesa's llvmpipe is limited to 2 threads unless
+# LP_NUM_THREADS says otherwise.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/packages.sh
+. "$root/scripts/packages.sh"
+bash "$root/scripts/deps.sh" "${benchPackages[@]}"
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -DTRIANGLADE_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DTRIANGLADE_WERROR=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target micro_bench frame_bench startup_probe trianglade >&2
+
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+
+withDisplay() {
+  if [ -n "${DISPLAY:-}" ]; then
+    "$@"
+  else
+    bash "$root/scripts/with-xvfb.sh" -s 1280x1024x24 "$@"
+  fi
+}
+
+echo "== microbenchmarks (OpenGL and GLUT stubbed out)" >&2
+"$build/bench/micro_bench" --benchmark_repetitions=5 --benchmark_min_time=0.05 \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$results/micro.csv" --benchmark_out_format=csv | tee "$results/micro.txt" >&2
+echo "== redraws on the real OpenGL" >&2
+withDisplay "$build/bench/frame_bench" | tee "$results/frame.txt" >&2
+echo "== the real program" >&2
+withDisplay "$build/bench/startup_probe" "$build/trianglade" | tee "$results/startup.txt" >&2
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
+awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
+  # micro.csv: Google Benchmark CSV, one row per aggregate; the others are
+  # name=value lines.
+  FILENAME ~ /micro\.csv$/ {
+    if ($0 ~ /^name,/) { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); column[$i] = i } next }
+    if (!("name" in column)) next
+    name = $1; gsub(/"/, "", name)
+    ns[name] = $column["real_time"]
+    if ("time_per_vertex" in column) perVertex[name] = $column["time_per_vertex"] * 1e9
+    next
+  }
+  FILENAME ~ /micro\.txt$/ { if ($0 ~ /^heap allocations in one full-store redraw/) allocations = $NF; next }
+  { split($0, pair, "="); value[pair[1]] = substr($0, length(pair[1]) + 2) }
+  function yes(ok) { return ok ? "yes" : "**no**" }
+  function ms(key) { return sprintf("%.1f", value[key]) }
+  END {
+    full = ns["benchDisplay/100_median"]
+    printf "Machine: %d cores, %s; renderer %s, LP_NUM_THREADS=%s.\n\n", cores, cpu, value["renderer"], threads
+    print "| Figure | Median | Target | Met |"
+    print "|---|---|---|---|"
+    printf "| Program code of one full-store redraw (100 x 100 vertices, GL stubbed) | %.1f us | | |\n", full / 1000
+    sizes = "1 10 25 50 100"; n = split(sizes, size, " ")
+    line = ""; low = 1e9; high = 0
+    for (i = 1; i <= n; ++i) {
+      v = perVertex["benchDisplay/" size[i] "_median"]
+      line = line (i > 1 ? " / " : "") sprintf("%.1f", v)
+      if (v < low) low = v
+      if (v > high) high = v
+    }
+    printf "| Program code per live vertex at 100 / 1k / 2.5k / 5k / 10k vertices | %s ns (fit %.1f N ns, RMS %.0f%%) | linear growth | %s |\n", \
+      line, ns["benchDisplay_BigO"], 100 * ns["benchDisplay_RMS"], yes(high <= 1.25 * low)
+    printf "| Program code per pass over the full store: dots / outline / fill | %.1f / %.1f / %.1f us | | |\n", \
+      ns["benchPass/dots_median"] / 1000, ns["benchPass/outline_median"] / 1000, ns["benchPass/fill_median"] / 1000
+    printf "| Heap allocations in one full-store redraw | %s | 0 | %s |\n", allocations, yes(allocations == "0")
+    printf "| One press (adds a vertex) / Enter / windowToWorld | %.1f / %.1f / %.1f ns | | |\n", \
+      ns["benchPress_median"], ns["benchEnter_median"], ns["benchWindowToWorld/512_median"]
+    printf "| Clear on a full store | %.0f ns | | |\n", ns["benchClearFull_median"]
+    fastest = 1e9
+    split("512 1024", side, " "); split("small large", layout, " ")
+    for (s = 1; s <= 2; ++s) for (l = 1; l <= 2; ++l) {
+      p = "frame." side[s] "." layout[l]
+      frame = value[p ".frame.median_ms"]
+      if (frame + 0 < fastest) { fastest = frame + 0; fastestCase = side[s] "x" side[s] " " layout[l] }
+      printf "| Full-store redraw, %sx%s, %s triangles (p10-p90; fps) | %s ms (%s-%s; %s fps) | < 50 ms | %s |\n", \
+        side[s], side[s], layout[l], ms(p ".frame.median_ms"), ms(p ".frame.p10_ms"), ms(p ".frame.p90_ms"), \
+        value[p ".fps"], yes(frame + 0 < 50)
+      printf "| ... split: clear+swap / dots / outline / fill (fill: %s layers, %s Mpixel/s) | %s / %s / %s / %s ms | | |\n", \
+        value[p ".fill_layers"], value[p ".fill_mpixels_per_s"], ms(p ".clear_swap.median_ms"), ms(p ".dots.median_ms"), \
+        ms(p ".outline.median_ms"), ms(p ".fill.median_ms")
+    }
+    ratio = 100 * (full / 1e6) / fastest
+    printf "| Program code / real redraw, full store (against the fastest case, %s) | %.2f%% | < 5%% | %s |\n", \
+      fastestCase, ratio, yes(ratio < 5)
+    printf "| Start to first drawn frame (%s starts, min-max) | %s ms (%s-%s) | | |\n", value["startup.starts"], \
+      value["startup.first_frame_median_ms"], value["startup.first_frame_min_ms"], value["startup.first_frame_max_ms"]
+    printf "| Resident memory after the first frame / peak | %.1f / %.1f MiB | | |\n", \
+      value["startup.rss_median_kib"] / 1024, value["startup.peak_rss_kib"] / 1024
+    printf "| CPU while idle for %s s, share of one core (user / system) | %s%% (%s%% / %s%%) | | |\n", \
+      value["startup.idle_seconds"], value["startup.idle_cpu_percent"], value["startup.idle_user_percent"], \
+      value["startup.idle_system_percent"]
+  }
+' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt"
