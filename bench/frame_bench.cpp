@@ -80,14 +80,18 @@ template <void (*pass)(const Primitive &)> double timedPass() {
     return millisecondsSince(start);
 }
 
+// True once GLUT has reported the new size through the program's reshape
+// handler. onReshape is then called once more directly, so the view is set
+// whatever order the events came in.
 bool resizeWindow(int side) {
     glutReshapeWindow(side, side);
     for (int i = 0; i < kSettleTries && (windowWidth != side || windowHeight != side); ++i) {
         glutMainLoopEvent();
     }
+    const bool reached = glutGet(GLUT_WINDOW_WIDTH) == side && glutGet(GLUT_WINDOW_HEIGHT) == side;
     onReshape(side, side);
     glutMainLoopEvent();
-    return windowWidth == side && windowHeight == side;
+    return reached;
 }
 
 // Window pixels covered by all the filled triangles together, counting
@@ -151,7 +155,7 @@ int main(int argc, char **argv) {
     for (const int side : kSides) {
         if (!resizeWindow(side)) {
             (void)std::fprintf(stderr, "the window did not reach %dx%d (it is %dx%d)\n", side, side,
-                               windowWidth, windowHeight);
+                               glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
             return 1;
         }
         measureCase(side, TriangleLayout::Small);

@@ -162,6 +162,7 @@ bool redrawAllocates() {
     const long allocations = allocationCount.load() - before;
     std::printf("heap allocations in one full-store redraw (%d vertices): %ld\n", liveVertexCount(),
                 allocations);
+    (void)std::fflush(stdout);
     return allocations != 0;
 }
 
