@@ -159,6 +159,10 @@ TEST_P(UnknownValueTest, IsIgnoredByEveryMenu) {
     EXPECT_EQ(primitives[2].vertices[0].color, 0x00FF00U);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, UnknownValueTest, ::testing::Values(-1, 3, 4, 100, INT_MAX, INT_MIN));
+INSTANTIATE_TEST_SUITE_P(Values, UnknownValueTest, ::testing::Values(-1, 3, 4, 100, INT_MAX, INT_MIN),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             const long long value = info.param;
+                             return value < 0 ? "minus" + std::to_string(-value) : std::to_string(value);
+                         });
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <GL/glut.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 

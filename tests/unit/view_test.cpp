@@ -22,6 +22,11 @@ struct Shape {
     int height;
 };
 
+// Test names may hold only letters, digits and underscores.
+std::string sizeName(int size) { return size < 0 ? "minus" + std::to_string(-size) : std::to_string(size); }
+
+std::string shapeName(const Shape &shape) { return sizeName(shape.width) + "x" + sizeName(shape.height); }
+
 struct Ortho {
     double left;
     double right;
@@ -61,12 +66,12 @@ TEST_P(ReshapeTest, FitsTheShorterSideToMinusOneToOne) {
     EXPECT_EQ(aspectRatio, static_cast<double>(row.shape.height) / row.shape.width);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ReshapeTest,
-                         ::testing::Values(ReshapeCase{{512, 512}, {-1, 1, -1, 1}},
-                                           ReshapeCase{{1024, 512}, {-2, 2, -1, 1}},
-                                           ReshapeCase{{512, 1024}, {-1, 1, -2, 2}},
-                                           ReshapeCase{{800, 200}, {-4, 4, -1, 1}},
-                                           ReshapeCase{{200, 800}, {-1, 1, -4, 4}}));
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ReshapeTest,
+    ::testing::Values(ReshapeCase{{512, 512}, {-1, 1, -1, 1}}, ReshapeCase{{1024, 512}, {-2, 2, -1, 1}},
+                      ReshapeCase{{512, 1024}, {-1, 1, -2, 2}}, ReshapeCase{{800, 200}, {-4, 4, -1, 1}},
+                      ReshapeCase{{200, 800}, {-1, 1, -4, 4}}),
+    [](const ::testing::TestParamInfo<ReshapeCase> &info) { return shapeName(info.param.shape); });
 
 struct PixelCase {
     Shape shape;
@@ -176,7 +181,8 @@ TEST_P(ZeroSizeTest, KeepsTheLastRealViewAndRecoversExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Degenerate, ZeroSizeTest,
                          ::testing::Values(Shape{0, 0}, Shape{0, 600}, Shape{800, 0}, Shape{-1, 600},
-                                           Shape{800, -1}));
+                                           Shape{800, -1}),
+                         [](const ::testing::TestParamInfo<Shape> &info) { return shapeName(info.param); });
 
 TEST_F(ViewTest, TheMappingFollowsTheCurrentWindowSize) {
     press(0, 0);
