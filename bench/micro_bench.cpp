@@ -6,36 +6,14 @@
 #include "bench/store_fill.h"
 #include "sketch/editing.h"
 #include "sketch/primitive_store.h"
+#include "tests/support/allocation_counter.h"
 #include "view/scene.h"
 #include "view/view_state.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocationCount{0};
-
-void *countedAllocation(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void *memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void *operator new(std::size_t size) { return countedAllocation(size); }
-void *operator new[](std::size_t size) { return countedAllocation(size); }
-void operator delete(void *memory) noexcept { std::free(memory); }
-void operator delete[](void *memory) noexcept { std::free(memory); }
-void operator delete(void *memory, std::size_t /*size*/) noexcept { std::free(memory); }
-void operator delete[](void *memory, std::size_t /*size*/) noexcept { std::free(memory); }
 
 namespace {
 
@@ -65,11 +43,11 @@ void reportRedraw(benchmark::State &state, long allocations) {
 void benchDisplay(benchmark::State &state) {
     onReshape(kWindowSide, kWindowSide);
     fillStore(static_cast<int>(state.range(0)), kMaxVertices, TriangleLayout::Small);
-    const long before = allocationCount.load();
+    const long before = allocationCount();
     while (state.KeepRunning()) {
         onDisplay();
     }
-    reportRedraw(state, allocationCount.load() - before);
+    reportRedraw(state, allocationCount() - before);
 }
 BENCHMARK(benchDisplay)->Arg(1)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Complexity(benchmark::oN);
 
@@ -77,13 +55,13 @@ BENCHMARK(benchDisplay)->Arg(1)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Complexity
 template <void (*pass)(const Primitive &)> void benchPass(benchmark::State &state) {
     onReshape(kWindowSide, kWindowSide);
     fillStore(kMaxPrimitives, kMaxVertices, TriangleLayout::Small);
-    const long before = allocationCount.load();
+    const long before = allocationCount();
     while (state.KeepRunning()) {
         for (int i = primitiveCount - 1; i >= 0; --i) {
             pass(primitives[i]);
         }
     }
-    reportRedraw(state, allocationCount.load() - before);
+    reportRedraw(state, allocationCount() - before);
 }
 BENCHMARK_TEMPLATE(benchPass, drawDots)->Name("benchPass/dots");
 BENCHMARK_TEMPLATE(benchPass, drawOutline)->Name("benchPass/outline");
@@ -157,9 +135,9 @@ BENCHMARK(benchWindowToWorld)->Arg(kWindowSide)->Arg(kWideWindowWidth);
 bool redrawAllocates() {
     onReshape(kWindowSide, kWindowSide);
     fillStore(kMaxPrimitives, kMaxVertices, TriangleLayout::Large);
-    const long before = allocationCount.load();
+    const long before = allocationCount();
     onDisplay();
-    const long allocations = allocationCount.load() - before;
+    const long allocations = allocationCount() - before;
     std::printf("heap allocations in one full-store redraw (%d vertices): %ld\n", liveVertexCount(),
                 allocations);
     (void)std::fflush(stdout);

@@ -10,7 +10,6 @@
 
 #include <X11/Xutil.h>
 
-#include <cstring>
 
 namespace {
 
@@ -34,37 +33,17 @@ struct MenuWindow {
     int height;
 };
 
-bool isMenu(Display *display, Window candidate) {
-    char *name = nullptr;
-    if (XFetchName(display, candidate, &name) == 0 || name == nullptr) {
-        return false;
-    }
-    const bool matches = std::strcmp(name, kMenuTitle) == 0;
-    XFree(name);
-    return matches;
-}
-
 // The menus open now; returns how many were stored in menus.
 int openMenus(MenuWindow (&menus)[kMaxMenus]) {
     Display *display = xDisplay();
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int childCount = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &childCount) == 0) {
-        return 0;
-    }
     int count = 0;
-    for (unsigned int i = 0; i < childCount && count < kMaxMenus; ++i) {
+    for (const Window candidate : topLevelWindows()) {
         XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && isMenu(display, children[i])) {
+        if (count < kMaxMenus && XGetWindowAttributes(display, candidate, &attributes) != 0 &&
+            attributes.map_state == IsViewable && windowTitled(candidate, kMenuTitle)) {
             menus[count++] =
-                MenuWindow{children[i], attributes.x, attributes.y, attributes.width, attributes.height};
+                MenuWindow{candidate, attributes.x, attributes.y, attributes.width, attributes.height};
         }
-    }
-    if (children != nullptr) {
-        XFree(children);
     }
     return count;
 }

@@ -102,7 +102,11 @@ Probe dotProbe(int x, int y) { return Probe{x - 1, y - 1, kBlack}; }
     return ::testing::AssertionFailure() << failures;
 }
 
-::testing::AssertionResult waitForProbes(const std::vector<Probe> &probes) {
+namespace {
+
+// Captures the window until check accepts the picture, the program ends or
+// the time is up; returns the last verdict.
+template <typename Check>::testing::AssertionResult waitForPicture(const Check &check) {
     ::testing::AssertionResult last = ::testing::AssertionFailure() << "the window could not be read";
     pollUntil(
         [&] {
@@ -112,12 +116,18 @@ Probe dotProbe(int x, int y) { return Probe{x - 1, y - 1, kBlack}; }
                 return true;
             }
             if (capture(programWindow(), picture)) {
-                last = matches(picture, probes);
+                last = check(picture);
             }
             return static_cast<bool>(last);
         },
         kEffectTimeoutMs);
     return last;
+}
+
+} // namespace
+
+::testing::AssertionResult waitForProbes(const std::vector<Probe> &probes) {
+    return waitForPicture([&](const Picture &picture) { return matches(picture, probes); });
 }
 
 void addDotProbes(std::vector<Probe> &probes, const std::vector<Dot> &dots) {
@@ -152,19 +162,5 @@ void addDotProbes(std::vector<Probe> &probes, const std::vector<Dot> &dots) {
 }
 
 ::testing::AssertionResult waitForOnlyDots(const std::vector<Dot> &dots) {
-    ::testing::AssertionResult last = ::testing::AssertionFailure() << "the window could not be read";
-    pollUntil(
-        [&] {
-            Picture picture;
-            if (!programRunning()) {
-                last = ::testing::AssertionFailure() << "the program is no longer running";
-                return true;
-            }
-            if (capture(programWindow(), picture)) {
-                last = onlyDots(picture, dots);
-            }
-            return static_cast<bool>(last);
-        },
-        kEffectTimeoutMs);
-    return last;
+    return waitForPicture([&](const Picture &picture) { return onlyDots(picture, dots); });
 }

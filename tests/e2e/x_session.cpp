@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,34 +146,13 @@ bool serverReady(int number) {
            << (status == kNotFound ? " (is Xvfb installed?)" : "");
 }
 
-bool isProgramWindow(Window candidate) {
-    char *name = nullptr;
-    if (XFetchName(display, candidate, &name) == 0 || name == nullptr) {
-        return false;
-    }
-    const bool matches = std::strcmp(name, kProgramTitle) == 0;
-    XFree(name);
-    return matches;
-}
-
 Window findProgramWindow() {
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int childCount = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &childCount) == 0) {
-        return 0;
-    }
-    Window found = 0;
-    for (unsigned int i = 0; i < childCount && found == 0; ++i) {
-        if (isProgramWindow(children[i])) {
-            found = children[i];
+    for (const Window candidate : topLevelWindows()) {
+        if (windowTitled(candidate, kProgramTitle)) {
+            return candidate;
         }
     }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
+    return 0;
 }
 
 bool windowViewable(Window candidate) {
@@ -181,6 +161,32 @@ bool windowViewable(Window candidate) {
 }
 
 } // namespace
+
+std::vector<Window> topLevelWindows() {
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int childCount = 0;
+    std::vector<Window> windows;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &childCount) == 0) {
+        return windows;
+    }
+    windows.assign(children, children + childCount);
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return windows;
+}
+
+bool windowTitled(Window candidate, const char *title) {
+    char *name = nullptr;
+    if (XFetchName(display, candidate, &name) == 0 || name == nullptr) {
+        return false;
+    }
+    const bool matches = std::strcmp(name, title) == 0;
+    XFree(name);
+    return matches;
+}
 
 ::testing::AssertionResult startServer() {
     ::testing::AssertionResult last = ::testing::AssertionFailure() << "every display number was taken";

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 constexpr int kStartTimeoutMs = 20000;
 constexpr int kEffectTimeoutMs = 5000;
@@ -23,6 +24,9 @@ constexpr int kEffectTimeoutMs = 5000;
 void stopAll();
 
 Display *xDisplay();
+// The children of the root window, bottom to top.
+std::vector<Window> topLevelWindows();
+bool windowTitled(Window candidate, const char *title);
 Window programWindow();
 bool programRunning();
 

@@ -4,6 +4,7 @@
 #include "app/menus.h"
 #include "app/startup.h"
 #include "sketch/editing.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/support/program_state.h"
 #include "view/rotation.h"
@@ -12,45 +13,21 @@
 
 #include <GL/glut.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocationCount{0};
-
-void *countedAllocation(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void *memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void *operator new(std::size_t size) { return countedAllocation(size); }
-void *operator new[](std::size_t size) { return countedAllocation(size); }
-void operator delete(void *memory) noexcept { std::free(memory); }
-void operator delete[](void *memory) noexcept { std::free(memory); }
-void operator delete(void *memory, std::size_t /*size*/) noexcept { std::free(memory); }
-void operator delete[](void *memory, std::size_t /*size*/) noexcept { std::free(memory); }
 
 namespace {
 
 using AllocationTest = ProgramTest;
 
 TEST_F(AllocationTest, TheCounterSeesAnAllocation) {
-    const long before = allocationCount.load();
+    const long before = allocationCount();
     const auto probe = std::make_unique<int>(7);
-    EXPECT_EQ(allocationCount.load() - before, 1);
+    EXPECT_EQ(allocationCount() - before, 1);
     EXPECT_EQ(*probe, 7);
 }
 
 TEST_F(AllocationTest, NoHandlerAllocates) {
-    const long before = allocationCount.load();
+    const long before = allocationCount();
     createMenus();
     onReshape(1024, 768);
     onReshape(0, 0);
@@ -76,7 +53,7 @@ TEST_F(AllocationTest, NoHandlerAllocates) {
     onMainMenu(kRotateCommand);
     onMainMenu(kClearCommand);
     onDisplay();
-    EXPECT_EQ(allocationCount.load() - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
 }
 
 } // namespace
