@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit tests, the lint checks and the
-# end-to-end tests in a private X server. Exits non-zero when any fails.
+# Builds everything and runs every test: the unit tests (the randomized
+# sessions among them), the lint checks, the install and package checks and
+# the end-to-end tests in a private X server; then the sanitizer build of the
+# unit tests, a bounded fuzzing run and the program under valgrind.
+# Exits non-zero when any fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
