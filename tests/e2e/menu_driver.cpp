@@ -10,7 +10,6 @@
 
 #include <X11/Xutil.h>
 
-
 namespace {
 
 constexpr const char *kMenuTitle = "freeglut menu";
