@@ -11,7 +11,7 @@ clang-format --dry-run -Werror "${sources[@]}"
 # clang-tidy reads the files the build compiles; headers are checked through them.
 mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep '\.cpp$' | while read -r f; do
   grep -q "\"file\": \"$root/$f\"" "$build/compile_commands.json" && echo "$f"; done)
-printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>&1 |
+printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 |
   grep -v -E '^[0-9]+ warnings? generated|^Suppressed [0-9]+ warnings|^Use -header-filter|^$' | tee /tmp/trianglade-tidy.$$ || true
 if grep -q -E 'warning:|error:' /tmp/trianglade-tidy.$$; then rm -f /tmp/trianglade-tidy.$$; exit 1; fi
 rm -f /tmp/trianglade-tidy.$$
