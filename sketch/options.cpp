@@ -18,6 +18,8 @@ constexpr MenuOption colorOptions[kColorOptionCount] = {
 
 // A table with fewer rows than its count would leave an empty row that the
 // menu shows and a press uses; more rows do not compile.
+namespace {
+
 constexpr bool everyRowFilled(const MenuOption *options, int count) {
     for (int row = 0; row < count; ++row) {
         if (options[row].label == nullptr) {
@@ -26,6 +28,9 @@ constexpr bool everyRowFilled(const MenuOption *options, int count) {
     }
     return true;
 }
+
+} // namespace
+
 static_assert(everyRowFilled(primitiveOptions, kPrimitiveOptionCount), "a row of primitiveOptions is empty");
 static_assert(everyRowFilled(colorOptions, kColorOptionCount), "a row of colorOptions is empty");
 
