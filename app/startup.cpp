@@ -3,6 +3,7 @@
 // initGL runs after initWindow.
 #include "app/startup.h"
 
+#include "app/menus.h"
 #include "sketch/editing.h"
 #include "view/scene.h"
 #include "view/view_state.h"
@@ -21,6 +22,15 @@ constexpr float kLineWidth = 5.0F;
 static_assert(kDisplayMode == 18, "double-buffered RGB with a depth buffer");
 
 } // namespace
+
+void startUp(int *argc, char **argv) {
+    // GLUT takes the options it knows (-display, ...) from the command line.
+    glutInit(argc, argv);
+    initWindow();
+    registerCallbacks();
+    createMenus();
+    initGL();
+}
 
 void initWindow() {
     glutInitWindowSize(windowWidth, windowHeight);

@@ -1,7 +1,10 @@
-// Start-up steps, in the order main runs them: initWindow, registerCallbacks,
-// (the menus, app/menus.h), initGL. Also the four handlers that receive
+// Start-up: startUp runs the steps in their order (GLUT's own set-up with the
+// command line, initWindow, registerCallbacks, the menus of app/menus.h,
+// initGL); main then enters GLUT's loop. Also the four handlers that receive
 // special keys, pointer motion and idle time and ignore them.
 #pragma once
+
+void startUp(int *argc, char **argv);
 
 void initWindow();
 void registerCallbacks();

@@ -2,7 +2,6 @@
 // start-up steps, resizes it, fills the store through the handlers and times
 // redraws to completion (onDisplay, then glFinish), whole and pass by pass.
 // Prints one "name=value" line per figure for scripts/bench.sh.
-#include "app/menus.h"
 #include "app/startup.h"
 #include "bench/store_fill.h"
 #include "sketch/editing.h"
@@ -142,11 +141,7 @@ void measureCase(int side, TriangleLayout layout) {
 } // namespace
 
 int main(int argc, char **argv) {
-    glutInit(&argc, argv);
-    initWindow();
-    registerCallbacks();
-    createMenus();
-    initGL();
+    startUp(&argc, argv);
     glutMainLoopEvent();
     std::printf("renderer=%s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     std::printf("gl_version=%s\n", reinterpret_cast<const char *>(glGetString(GL_VERSION)));

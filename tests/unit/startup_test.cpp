@@ -1,7 +1,6 @@
 // Start-up, step by step as main runs it: the order of the GLUT calls that
 // make the window, the eight registrations, the menus and the fixed OpenGL
 // state; and the four handlers that ignore their events.
-#include "app/menus.h"
 #include "app/startup.h"
 #include "sketch/editing.h"
 #include "sketch/primitive_store.h"
@@ -20,24 +19,18 @@ namespace {
 using recorder::call;
 using StartupTest = ProgramTest;
 
-void runStartup(int argc, char **argv) {
-    glutInit(&argc, argv);
-    initWindow();
-    registerCallbacks();
-    createMenus();
-    initGL();
-    glutMainLoop();
-}
-
 TEST_F(StartupTest, RunsEveryStepInOrder) {
     char program[] = "trianglade";
-    char option[] = "-geometry";
-    char *argv[] = {program, option, nullptr};
-    runStartup(2, argv);
+    char option[] = "-display";
+    char display[] = ":1";
+    char *argv[] = {program, option, display, nullptr};
+    int argc = 3;
+    startUp(&argc, argv);
+    glutMainLoop();
 
     const std::vector<std::string> log = recorder::log();
     const std::vector<std::string> beforeMenus = {
-        call("glutInit", 2),
+        call("glutInit", 3),
         call("glutInitWindowSize", 512, 512),
         call("glutInitWindowPosition", 0, 0),
         call("glutInitDisplayMode", 18),
