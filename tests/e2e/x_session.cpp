@@ -5,6 +5,7 @@
 #include "tests/e2e/x_session.h"
 
 #include "tests/e2e/picture.h"
+#include "tests/support/close_request.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -269,15 +270,7 @@ bool programRunning() {
 }
 
 ::testing::AssertionResult closeProgramWindow(int &exitStatus) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
+    sendCloseRequest(display, window);
     exitStatus = -1;
     if (!pollUntil([&] { return exited(programPid, &exitStatus); }, kEffectTimeoutMs)) {
         return ::testing::AssertionFailure()

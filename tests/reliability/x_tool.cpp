@@ -3,6 +3,8 @@
 // checksum of that rectangle (to tell a highlighted menu entry and a
 // drawing that turns), and "close WINDOW" asks a window to close the way a
 // window manager's close button does.
+#include "tests/support/close_request.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -18,20 +20,6 @@ int argumentAt(char **argv, int index) { return static_cast<int>(std::strtol(arg
 XImage *grab(Display *display, int x, int y, int width, int height) {
     return XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned int>(width),
                      static_cast<unsigned int>(height), AllPlanes, ZPixmap);
-}
-
-// The WM_DELETE_WINDOW message, which freeglut answers by ending the
-// program as when the user closes its window.
-void askToClose(Display *display, Window window) {
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = window;
-    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    message.xclient.data.l[1] = CurrentTime;
-    (void)XSendEvent(display, window, False, NoEventMask, &message);
-    (void)XFlush(display);
 }
 
 } // namespace
@@ -50,7 +38,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     if (close) {
-        askToClose(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+        sendCloseRequest(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
         XCloseDisplay(display);
         return 0;
     }
