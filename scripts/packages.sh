@@ -5,4 +5,5 @@ testPackages=("${buildPackages[@]}" libgtest-dev clang-format clang-tidy
   xvfb xauth libx11-dev libxtst-dev
   desktop-file-utils mandoc libxml2-utils dpkg-dev file)
 testPackages+=(clang libclang-rt-14-dev valgrind xdotool)
+testPackages+=(openbox wmctrl)
 benchPackages=("${buildPackages[@]}" libbenchmark-dev xvfb xauth libx11-dev)

@@ -1,6 +1,8 @@
-// Start and stop of the program around each scenario.
+// Start and stop of the program around each scenario, under the window
+// manager in the desktop setting.
 #include "tests/e2e/live_program.h"
 
+#include "tests/e2e/window_manager.h"
 #include "tests/e2e/x_input.h"
 #include "tests/e2e/x_session.h"
 
@@ -8,7 +10,14 @@
 
 void LiveProgramTest::SetUp() {
     ASSERT_TRUE(startServer());
+    if (underWindowManager()) {
+        ASSERT_TRUE(startWindowManager());
+    }
     ASSERT_TRUE(startProgram());
+    if (underWindowManager()) {
+        // The manager gives a new window the key focus.
+        ASSERT_TRUE(waitForFocus(programWindow()));
+    }
 }
 
 void LiveProgramTest::TearDown() {

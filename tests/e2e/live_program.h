@@ -1,6 +1,7 @@
-// The fixture of every scenario: a private X server with the program
-// running in it, its window mapped and drawn white, both stopped at the end
-// whatever happened. Every scenario ends with the program still running,
+// The fixture of every scenario: a private X server (with a window manager
+// in the desktop setting) and the program running in it, its window mapped,
+// drawn white and given the key focus, all stopped at the end whatever
+// happened. Every scenario ends with the program still running,
 // unless it closed the window on purpose.
 #pragma once
 

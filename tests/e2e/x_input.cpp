@@ -1,14 +1,58 @@
 // XTest events are sent to the server and synced, so once a call returns
 // the server has queued the event for the program.
+//
+// Under a window manager a press goes to the manager first: it holds the
+// pointer's events back until it has handled the press, then lets it
+// through to the program, while keys go straight to the focused window. So
+// there a click is done only once the server reports no button down (the
+// release has gone through, after the press), and a key follows a click no
+// sooner than a person's fingers would.
 #include "tests/e2e/x_input.h"
 
+#include "tests/e2e/window_manager.h"
 #include "tests/e2e/x_session.h"
 
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr int kPointerTimeoutMs = 2000;
+constexpr auto kClickToKeyGap = std::chrono::milliseconds(30);
+constexpr unsigned int kAnyButtonMask = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+
+std::chrono::steady_clock::time_point lastClick;
+
+bool buttonsUp() {
+    Display *display = xDisplay();
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    return XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
+                         &windowY, &buttons) != 0 &&
+           (buttons & kAnyButtonMask) == 0;
+}
+
+// Waits until the window manager has let a click through; always true
+// when there is no manager.
+bool clickThrough() {
+    if (!underWindowManager()) {
+        return true;
+    }
+    return pollUntil(buttonsUp, kPointerTimeoutMs);
+}
+
+void keepGapAfterClick() {
+    if (underWindowManager()) {
+        std::this_thread::sleep_until(lastClick + kClickToKeyGap);
+    }
+}
 
 bool rootPosition(int x, int y, int &rootX, int &rootY) {
     Display *display = xDisplay();
@@ -64,14 +108,22 @@ void clickButton(unsigned int button) {
     XSync(display, False);
     XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);
+    (void)clickThrough();
+    lastClick = std::chrono::steady_clock::now();
 }
 
 ::testing::AssertionResult clickAt(unsigned int button, int x, int y) {
     ::testing::AssertionResult moved = movePointer(x, y);
-    if (moved) {
-        clickButton(button);
+    if (!moved) {
+        return moved;
     }
-    return moved;
+    clickButton(button);
+    if (!clickThrough()) {
+        return ::testing::AssertionFailure()
+               << "the click at (" << x << ", " << y << ") still holds a button after " << kPointerTimeoutMs
+               << " ms";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult tapKey(KeySym key) {
@@ -80,6 +132,7 @@ void clickButton(unsigned int button) {
     if (code == 0) {
         return ::testing::AssertionFailure() << "no key produces keysym " << key;
     }
+    keepGapAfterClick();
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XSync(display, False);
     XTestFakeKeyEvent(display, code, False, CurrentTime);

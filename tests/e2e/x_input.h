@@ -14,9 +14,11 @@ constexpr unsigned int kRightButton = 3;
 ::testing::AssertionResult movePointer(int x, int y);
 // Fails unless the pointer is at the window pixel (x, y).
 ::testing::AssertionResult pointerIsAt(int x, int y);
-// Press and release of a button where the pointer is now.
+// Press and release of a button where the pointer is now; under a window
+// manager it returns once the manager has let the click through.
 void clickButton(unsigned int button);
 // Moves, confirms the position, then presses and releases the button.
 ::testing::AssertionResult clickAt(unsigned int button, int x, int y);
-// Press and release of a key; the program has the focus (pointer root).
+// Press and release of a key; the program has the focus (pointer root in
+// a bare server, given by the window manager under one).
 ::testing::AssertionResult tapKey(KeySym key);

@@ -5,6 +5,8 @@
 #include "tests/e2e/x_session.h"
 
 #include "tests/e2e/picture.h"
+#include "tests/e2e/setting.h"
+#include "tests/e2e/window_manager.h"
 #include "tests/support/close_request.h"
 
 #include <X11/Xatom.h>
@@ -104,6 +106,10 @@ void stopChild(pid_t &pid) {
 
 std::string displayName() { return ":" + std::to_string(displayNumber); }
 
+// Under a window manager the screen leaves room for its frame around the
+// tallest window the scenarios use (512 x 1024).
+std::string screenGeometry() { return currentSetting() == Setting::kDesktop ? "1600x1200x24" : "1280x1024x24"; }
+
 bool serverReady(int number) {
     if (!pathExists(socketPath(number)) || lockOwner(number) != serverPid) {
         return false;
@@ -117,12 +123,12 @@ bool serverReady(int number) {
     char xvfb[] = "Xvfb";
     char screenFlag[] = "-screen";
     char screenNumber[] = "0";
-    char screenSize[] = "1280x1024x24";
+    std::string screenSize = screenGeometry();
     char noListen[] = "-nolisten";
     char tcp[] = "tcp";
     std::string nameCopy = name;
-    char *const argv[] = {xvfb,       nameCopy.data(), screenFlag, screenNumber,
-                          screenSize, noListen,        tcp,        nullptr};
+    char *const argv[] = {xvfb,       nameCopy.data(), screenFlag, screenNumber, screenSize.data(),
+                          noListen,   tcp,             nullptr};
     serverPid = spawn(argv, nullptr, true);
     int status = 0;
     bool died = false;
@@ -147,11 +153,38 @@ bool serverReady(int number) {
            << (status == kNotFound ? " (is Xvfb installed?)" : "");
 }
 
+std::vector<Window> childWindows(Window parent) {
+    Window root = 0;
+    Window grandparent = 0;
+    Window *children = nullptr;
+    unsigned int childCount = 0;
+    std::vector<Window> windows;
+    if (XQueryTree(display, parent, &root, &grandparent, &children, &childCount) == 0) {
+        return windows;
+    }
+    windows.assign(children, children + childCount);
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return windows;
+}
+
+// The program's window wherever it is in the tree, level by level: a child
+// of the root in a bare server, inside the frame a window manager put it in.
 Window findProgramWindow() {
-    for (const Window candidate : topLevelWindows()) {
-        if (windowTitled(candidate, kProgramTitle)) {
-            return candidate;
+    std::vector<Window> level = topLevelWindows();
+    while (!level.empty()) {
+        std::vector<Window> below;
+        for (const Window candidate : level) {
+            if (windowTitled(candidate, kProgramTitle)) {
+                return candidate;
+            }
         }
+        for (const Window candidate : level) {
+            const std::vector<Window> children = childWindows(candidate);
+            below.insert(below.end(), children.begin(), children.end());
+        }
+        level = below;
     }
     return 0;
 }
@@ -163,21 +196,7 @@ bool windowViewable(Window candidate) {
 
 } // namespace
 
-std::vector<Window> topLevelWindows() {
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int childCount = 0;
-    std::vector<Window> windows;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &childCount) == 0) {
-        return windows;
-    }
-    windows.assign(children, children + childCount);
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return windows;
-}
+std::vector<Window> topLevelWindows() { return childWindows(DefaultRootWindow(display)); }
 
 bool windowTitled(Window candidate, const char *title) {
     char *name = nullptr;
@@ -237,6 +256,7 @@ bool windowTitled(Window candidate, const char *title) {
 void stopAll() {
     stopChild(programPid);
     window = 0;
+    stopWindowManager();
     if (display != nullptr) {
         XCloseDisplay(display);
         display = nullptr;
@@ -256,8 +276,15 @@ bool programRunning() {
 }
 
 ::testing::AssertionResult resizeProgramWindow(int width, int height) {
-    XResizeWindow(display, window, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
-    XSync(display, False);
+    if (underWindowManager()) {
+        ::testing::AssertionResult asked = askManagerToResize(window, width, height);
+        if (!asked) {
+            return asked;
+        }
+    } else {
+        XResizeWindow(display, window, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+        XSync(display, False);
+    }
     Picture picture;
     const bool resized = pollUntil(
         [&] { return capture(window, picture) && picture.width == width && picture.height == height; },
@@ -270,7 +297,14 @@ bool programRunning() {
 }
 
 ::testing::AssertionResult closeProgramWindow(int &exitStatus) {
-    sendCloseRequest(display, window);
+    if (underWindowManager()) {
+        ::testing::AssertionResult asked = askManagerToClose(window);
+        if (!asked) {
+            return asked;
+        }
+    } else {
+        sendCloseRequest(display, window);
+    }
     exitStatus = -1;
     if (!pollUntil([&] { return exited(programPid, &exitStatus); }, kEffectTimeoutMs)) {
         return ::testing::AssertionFailure()
@@ -280,3 +314,9 @@ bool programRunning() {
     window = 0;
     return ::testing::AssertionSuccess();
 }
+
+pid_t startOnDisplay(char *const argv[], bool quiet) { return spawn(argv, displayName().c_str(), quiet); }
+
+bool processExited(pid_t pid, int *status) { return exited(pid, status); }
+
+void stopProcess(pid_t &pid) { stopChild(pid); }

@@ -8,6 +8,8 @@
 
 #include <X11/Xlib.h>
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -27,15 +29,26 @@ Display *xDisplay();
 // The children of the root window, bottom to top.
 std::vector<Window> topLevelWindows();
 bool windowTitled(Window candidate, const char *title);
+// The program's own window (its client area, inside the manager's frame
+// when there is a manager).
 Window programWindow();
 bool programRunning();
 
-// Resizes the program's window and waits until the server reports that
-// exact size; the program redraws it some moments later.
+// Resizes the program's window (through the window manager when there is
+// one) and waits until the server reports that exact size for its client
+// area; the program redraws it some moments later.
 ::testing::AssertionResult resizeProgramWindow(int width, int height);
-// Sends WM_DELETE_WINDOW and waits for the program to exit; the exit
-// status is stored in exitStatus (-1 when it died from a signal).
+// Sends WM_DELETE_WINDOW (asks the window manager to close the window,
+// when there is one) and waits for the program to exit; the exit status is
+// stored in exitStatus (-1 when it died from a signal).
 ::testing::AssertionResult closeProgramWindow(int &exitStatus);
+
+// Other programs on the private server (the window manager and the tools
+// that talk to it): started with DISPLAY set, their exit status read
+// without waiting (-1 when a signal ended them), stopped by process id.
+pid_t startOnDisplay(char *const argv[], bool quiet);
+bool processExited(pid_t pid, int *status);
+void stopProcess(pid_t &pid);
 
 // Polls check every 10 ms until it returns true or timeoutMs have passed;
 // returns the last result.
