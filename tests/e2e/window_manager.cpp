@@ -57,10 +57,11 @@ std::string hexId(Window window) {
 }
 
 // Runs wmctrl -i (windows named by id) with the arguments and waits for it.
-::testing::AssertionResult runWmctrl(std::vector<std::string> arguments) {
+::testing::AssertionResult runWmctrl(const std::vector<std::string> &arguments) {
     std::vector<std::string> words = {"wmctrl", "-i"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char *> argv;
+    argv.reserve(words.size() + 1);
     for (std::string &word : words) {
         argv.push_back(word.data());
     }
@@ -117,7 +118,8 @@ bool underWindowManager() { return currentSetting() == Setting::kDesktop; }
 void stopWindowManager() { stopProcess(managerPid); }
 
 ::testing::AssertionResult askManagerToResize(Window window, int width, int height) {
-    return runWmctrl({"-r", hexId(window), "-e", "0,0,0," + std::to_string(width) + "," + std::to_string(height)});
+    return runWmctrl(
+        {"-r", hexId(window), "-e", "0,0,0," + std::to_string(width) + "," + std::to_string(height)});
 }
 
 ::testing::AssertionResult askManagerToMinimise(Window window) {
@@ -139,8 +141,8 @@ Window focusedWindow() {
     if (pollUntil([&] { return focusedWindow() == expected; }, kEffectTimeoutMs)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "the key focus is on window " << hexId(focusedWindow())
-                                         << ", not on " << hexId(expected);
+    return ::testing::AssertionFailure()
+           << "the key focus is on window " << hexId(focusedWindow()) << ", not on " << hexId(expected);
 }
 
 Window frameOf(Window client) {

@@ -81,10 +81,11 @@ TEST_F(WindowManagerTest, MinimisedAndRestoredTheDrawingIsExactlyAsItWas) {
     ASSERT_TRUE(programRunning());
     ASSERT_TRUE(askManagerToRestore(programWindow()));
     Picture after;
-    const bool same = pollUntil(
-        [&] { return capture(programWindow(), after) && pixelsChanged(before, after) == 0; }, kEffectTimeoutMs);
-    EXPECT_TRUE(same) << "after restoring, " << pixelsChanged(before, after) << " pixels differ: "
-                      << matches(after, probes).message();
+    const bool same =
+        pollUntil([&] { return capture(programWindow(), after) && pixelsChanged(before, after) == 0; },
+                  kEffectTimeoutMs);
+    EXPECT_TRUE(same) << "after restoring, " << pixelsChanged(before, after)
+                      << " pixels differ: " << matches(after, probes).message();
     ASSERT_TRUE(waitForFocus(programWindow()));
     ASSERT_TRUE(pressAt(450, 200));
     probes.push_back(dotProbe(450, 200));

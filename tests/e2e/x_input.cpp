@@ -119,9 +119,8 @@ void clickButton(unsigned int button) {
     }
     clickButton(button);
     if (!clickThrough()) {
-        return ::testing::AssertionFailure()
-               << "the click at (" << x << ", " << y << ") still holds a button after " << kPointerTimeoutMs
-               << " ms";
+        return ::testing::AssertionFailure() << "the click at (" << x << ", " << y
+                                             << ") still holds a button after " << kPointerTimeoutMs << " ms";
     }
     return ::testing::AssertionSuccess();
 }

@@ -108,7 +108,9 @@ std::string displayName() { return ":" + std::to_string(displayNumber); }
 
 // Under a window manager the screen leaves room for its frame around the
 // tallest window the scenarios use (512 x 1024).
-std::string screenGeometry() { return currentSetting() == Setting::kDesktop ? "1600x1200x24" : "1280x1024x24"; }
+std::string screenGeometry() {
+    return currentSetting() == Setting::kDesktop ? "1600x1200x24" : "1280x1024x24";
+}
 
 bool serverReady(int number) {
     if (!pathExists(socketPath(number)) || lockOwner(number) != serverPid) {
@@ -127,8 +129,8 @@ bool serverReady(int number) {
     char noListen[] = "-nolisten";
     char tcp[] = "tcp";
     std::string nameCopy = name;
-    char *const argv[] = {xvfb,       nameCopy.data(), screenFlag, screenNumber, screenSize.data(),
-                          noListen,   tcp,             nullptr};
+    char *const argv[] = {xvfb, nameCopy.data(), screenFlag, screenNumber, screenSize.data(), noListen,
+                          tcp,  nullptr};
     serverPid = spawn(argv, nullptr, true);
     int status = 0;
     bool died = false;
