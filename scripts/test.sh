@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests (the randomized
 # sessions among them), the lint checks, the install and package checks and
-# the end-to-end tests in a private X server; then the sanitizer build of the
+# the end-to-end tests in a private X server, bare and under a window manager
+# (ctest labels e2e and desktop); then the sanitizer build of the
 # unit tests, a bounded fuzzing run and the program under valgrind.
 # Exits non-zero when any fails.
 set -euo pipefail
