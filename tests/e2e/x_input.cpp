@@ -25,19 +25,25 @@ constexpr unsigned int kAnyButtonMask = Button1Mask | Button2Mask | Button3Mask 
 
 std::chrono::steady_clock::time_point lastClick;
 
-bool buttonsUp() {
-    Display *display = xDisplay();
+struct PointerState {
+    bool onScreen;
+    int x; // in the program's window
+    int y;
+    unsigned int buttons;
+};
+
+PointerState queryPointer() {
     Window root = 0;
     Window child = 0;
     int rootX = 0;
     int rootY = 0;
-    int windowX = 0;
-    int windowY = 0;
-    unsigned int buttons = 0;
-    return XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
-                         &windowY, &buttons) != 0 &&
-           (buttons & kAnyButtonMask) == 0;
+    PointerState state{false, 0, 0, 0};
+    state.onScreen = XQueryPointer(xDisplay(), programWindow(), &root, &child, &rootX, &rootY, &state.x,
+                                   &state.y, &state.buttons) != 0;
+    return state;
 }
+
+bool buttonsUp() { return (queryPointer().buttons & kAnyButtonMask) == 0; }
 
 // Waits until the window manager has let a click through; always true
 // when there is no manager.
@@ -64,20 +70,12 @@ bool rootPosition(int x, int y, int &rootX, int &rootY) {
 } // namespace
 
 ::testing::AssertionResult pointerIsAt(int x, int y) {
-    Display *display = xDisplay();
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int windowX = 0;
-    int windowY = 0;
-    unsigned int buttons = 0;
-    if (XQueryPointer(display, programWindow(), &root, &child, &rootX, &rootY, &windowX, &windowY,
-                      &buttons) == 0) {
+    const PointerState pointer = queryPointer();
+    if (!pointer.onScreen) {
         return ::testing::AssertionFailure() << "the pointer is on another screen";
     }
-    if (windowX != x || windowY != y) {
-        return ::testing::AssertionFailure() << "the pointer is at (" << windowX << ", " << windowY
+    if (pointer.x != x || pointer.y != y) {
+        return ::testing::AssertionFailure() << "the pointer is at (" << pointer.x << ", " << pointer.y
                                              << "), not at (" << x << ", " << y << ")";
     }
     return ::testing::AssertionSuccess();
