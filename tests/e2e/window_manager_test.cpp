@@ -40,8 +40,8 @@ int pixelsChanged(const Picture &before, const Picture &after) {
     return changed;
 }
 
-// A window of another program, away from the program's frame, which the
-// manager gives the focus to as it maps it.
+// A window of another program, away from the program's frame, for the
+// manager to move the key focus to.
 Window openOtherWindow() {
     Display *display = xDisplay();
     const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 800, 100, 200, 200, 0,
