@@ -80,11 +80,14 @@ buildDeb() {
   DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 
   # As dh_strip strips an executable; fixed modes whatever the umask was
-  # when the files were made. Owners and file times are set by dpkg-deb.
+  # when the files were made, and every file dated SOURCE_DATE_EPOCH, as
+  # installed sources keep the time they were checked out. dpkg-deb makes
+  # root the owner.
   strip --remove-section=.comment --remove-section=.note "$stage/usr/bin/trianglade"
   find "$stage" -type d -exec chmod 0755 {} +
   find "$stage" -type f -exec chmod 0644 {} +
   chmod 0755 "$stage"/usr/bin/*
+  find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
   mkdir -m 0755 "$stage/DEBIAN"
   (cd "$stage" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$stage/DEBIAN/md5sums"

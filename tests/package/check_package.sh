@@ -30,14 +30,16 @@ requireTools() {
   [ "$missing" -eq 0 ] || exit 1
 }
 
-# The source as a fresh clone of it would hold it, copied to FOLDER/src.
+# The source as a fresh clone of it would hold it, copied to FOLDER/src,
+# every file dated as if checked out at the time given (default: now).
 copySource() {
-  local folder=$1
+  local folder=$1 checkedOut=${2:-now}
   rm -rf "$folder"
   mkdir -p "$folder/src"
   (cd "$source" && git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
     tar --null -T - -cf -) | tar -xf - -C "$folder/src"
+  find "$folder/src" -exec touch -h -d "$checkedOut" {} +
 }
 
 # The date package.sh gives the build in a git checkout; the copies have no
@@ -191,7 +193,7 @@ checkReproducible() {
   requireTools sha256sum ar tar
   local debA debB
   debA=$(packageIn "$first")
-  copySource "$second"
+  copySource "$second" "1 hour ago"
   (
     umask 0077
     export TZ=Pacific/Chatham LC_ALL=C.UTF-8 LANG=C.UTF-8
