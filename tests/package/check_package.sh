@@ -246,8 +246,13 @@ checkMetadata() {
     fail "the launchable is not the packaged desktop entry $(basename "$desktop")"
   [ "$("${xpath[@]}" 'string(/component/project_license)' "$metainfo")" = MIT ] &&
     head -1 "$source/LICENSE" | grep -q -x 'MIT License' || fail "the metainfo's project licence is not the LICENSE file's MIT"
-  [ -n "$("${xpath[@]}" 'string(/component/content_rating[@type="oars-1.1"]/@type)' "$metainfo")" ] ||
-    fail "the metainfo has no OARS content rating"
+  # What a software centre shows, each of which the validator lets pass
+  # when it is missing.
+  local field
+  for field in name summary 'description/p[2]' developer_name 'content_rating[@type="oars-1.1"]/@type' \
+    metadata_license 'releases/release[1]/description'; do
+    [ -n "$("${xpath[@]}" "normalize-space(/component/$field)" "$metainfo")" ] || fail "the metainfo has no $field"
+  done
 
   # One version and one release date: the control file, the Debian
   # changelog and the newest AppStream release.
