@@ -44,6 +44,7 @@ setBuildFlags() {
   for flag in $extra; do
     [[ " $CXXFLAGS " == *" ${flag%%=*}"* ]] || CXXFLAGS+=" $flag"
   done
+  # shellcheck disable=SC2153 # CPPFLAGS comes from dpkg-buildflags
   export CXXFLAGS="$CXXFLAGS $CPPFLAGS" LDFLAGS
 }
 
@@ -106,4 +107,5 @@ buildDeb() {
   echo "$(sha256sum "$deb" | cut -d' ' -f1)  $deb"
 }
 
+# Each release file goes to OUT_DIR.
 buildDeb

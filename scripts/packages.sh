@@ -1,5 +1,5 @@
 # The Debian packages each command needs; sourced by the scripts beside it.
-# shellcheck disable=SC2034
+# shellcheck shell=bash disable=SC2034
 buildPackages=(cmake g++ make freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri)
 packagePackages=("${buildPackages[@]}" dpkg-dev binutils git)
 screenshotPackages=("${buildPackages[@]}" xvfb xauth xdotool x11-apps imagemagick)

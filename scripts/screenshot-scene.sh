@@ -54,20 +54,26 @@ waitForMenu() {
   return 1
 }
 
+# The entry the pointer was last moved onto: its menu, where in that menu
+# its highlight shows, and where on the screen the pointer went.
+hoveredMenu='' hoveredX='' hoveredY='' pointerX='' pointerY=''
+
+highlighted() { [ "$(pixel "$hoveredMenu" "$hoveredX" "$hoveredY")" = "$white" ]; }
+
 # Moves onto an entry of the menu and waits until it shows highlighted:
 # white from the border in, where the grey of the others would be.
 hoverEntry() {
-  local menu=$1 entry=$2 X Y WIDTH HEIGHT WINDOW SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  local menu=$1 entry=$2 x y width
+  read -r x y width <<<"$(xdotool getwindowgeometry --shell "$menu" | sed -n 's/^\(X\|Y\|WIDTH\)=//p' | tr '\n' ' ')"
   local top=$((menuBorder + entry * entryHeight))
-  xdotool mousemove "$((X + WIDTH / 2))" "$((Y + top + entryHeight / 2))"
-  waitForPixel "$menu" "$((menuBorder + 2))" "$((top + 4))" "$white"
+  hoveredMenu=$menu hoveredX=$((menuBorder + 2)) hoveredY=$((top + 4))
+  pointerX=$((x + width / 2)) pointerY=$((y + top + entryHeight / 2))
+  xdotool mousemove "$pointerX" "$pointerY"
+  waitForPixel "$hoveredMenu" "$hoveredX" "$hoveredY" "$white"
 }
 
-pointerAt() {
-  local X Y SCREEN WINDOW
-  eval "$(xdotool getmouselocation --shell)"
-  [ "$X" = "$1" ] && [ "$Y" = "$2" ]
+pointerStill() {
+  [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' ')" = "$pointerX $pointerY " ]
 }
 
 # One try at choosing an entry of the main menu (and of its submenu): open
@@ -87,10 +93,8 @@ tryMenuEntry() {
     sleep 0.2
     hoverEntry "$submenu" "$subEntry" || return 1
   fi
-  local X Y SCREEN WINDOW
-  eval "$(xdotool getmouselocation --shell)"
   sleep 0.15
-  pointerAt "$X" "$Y" || return 1
+  pointerStill && highlighted || return 1
   xdotool mousedown 1
   sleep 0.05
   xdotool mouseup 1
@@ -149,28 +153,28 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Trianglade$' | 
 waitForPixel "$window" 256 256 "$white" || fail "the window never showed its white background"
 
 # Red triangles, the start-up choice: two of them, the first under the rest.
-redTriangles=(40,150 200,40 225,300 290,440 470,380 440,480)
+redTriangles=("40,150" "200,40" "225,300" "290,440" "470,380" "440,480")
 vertices "${redTriangles[@]}"
 finish "${redTriangles[@]}"
 
 # A green strip across the middle, over the red.
 chooseMenuEntry "$primitivesEntry" "$stripEntry"
 chooseMenuEntry "$colorsEntry" "$greenEntry"
-greenStrip=(30,330 90,240 150,350 210,250 270,360 330,260)
+greenStrip=("30,330" "90,240" "150,350" "210,250" "270,360" "330,260")
 vertices "${greenStrip[@]}"
 finish "${greenStrip[@]}"
 
 # A blue fan at the top right, over the strip's end.
 chooseMenuEntry "$primitivesEntry" "$fanEntry"
 chooseMenuEntry "$colorsEntry" "$blueEntry"
-blueFan=(350,300 490,300 470,170 390,120 290,150 250,240)
+blueFan=("350,300" "490,300" "470,170" "390,120" "290,150" "250,240")
 vertices "${blueFan[@]}"
 finish "${blueFan[@]}"
 
 # A strip whose vertices take the three colours in turn, so its triangles
 # are shaded from one to the next.
 chooseMenuEntry "$primitivesEntry" "$stripEntry"
-shadedStrip=(60,490 110,400 170,480 230,390 340,440)
+shadedStrip=("60,490" "110,400" "170,480" "230,390" "340,440")
 shadedColors=("$redEntry" "$greenEntry" "$blueEntry" "$redEntry" "$greenEntry")
 for i in "${!shadedStrip[@]}"; do
   chooseMenuEntry "$colorsEntry" "${shadedColors[$i]}"
@@ -182,7 +186,7 @@ finish "${shadedStrip[@]}"
 # first vertex of the next.
 chooseMenuEntry "$primitivesEntry" "$trianglesEntry"
 chooseMenuEntry "$colorsEntry" "$greenEntry"
-vertices 150,60 330,40 260,170 120,200
+vertices "150,60" "330,40" "260,170" "120,200"
 
 # The pointer leaves the window before the picture is taken.
 xdotool mousemove 1000 900

@@ -104,8 +104,8 @@ checkHardening() {
   unpackFirst
   local binary=$unpacked/usr/bin/trianglade built=$first/src/build-package/cmake/trianglade
   local report
-  report=$(hardening-check --nostackprotector --nofortify --nocfprotection "$binary") ||
-    fail "hardening-check finds PIE, RELRO or BIND_NOW missing"
+  report=$(hardening-check --nostackprotector --nocfprotection "$binary") ||
+    fail "hardening-check finds PIE, RELRO, BIND_NOW or fortify missing"
   echo "$report"
 
   local header dynamic segments sections
