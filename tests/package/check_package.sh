@@ -166,7 +166,7 @@ checkHardening() {
 showDifference() {
   local a=$1 b=$2
   if command -v diffoscope >/dev/null; then
-    diffoscope --text - --max-report-size 200000 "$a" "$b" >&2 || true
+    diffoscope --text - "$a" "$b" >&2 || true
     return
   fi
   local scratch member
