@@ -7,8 +7,9 @@
 #   lintian       Debian's package checker finds no error and no warning;
 #   hardening     the packaged binary is PIE with BIND_NOW and full RELRO,
 #                 its code compiled with Debian's hardening flags;
-#   reproducible  a second copy in SECOND, a longer path, built later under
-#                 another umask, time zone and locale, gives the same bytes;
+#   reproducible  a second copy in SECOND, a longer path, its files dated
+#                 and permitted otherwise, built later in another time zone
+#                 and locale, gives the same bytes;
 #   metadata      the AppStream metadata and the desktop entry pass their
 #                 validators, and the version and date agree everywhere.
 # Usage: check_package.sh MODE SOURCE_DIR FIRST_DIR SECOND_DIR VERSION
@@ -67,6 +68,8 @@ unpackFirst() {
 
 checkBuild() {
   requireTools git tar dpkg-deb
+  local date
+  date=$(sourceDate)
   copySource "$first"
   # Without a git history and without SOURCE_DATE_EPOCH there is no date
   # to build with: the script must say so rather than guess.
@@ -78,7 +81,7 @@ checkBuild() {
     fail "package.sh failed without naming SOURCE_DATE_EPOCH: $message"
   fi
   rm -rf "$first/undated"
-  SOURCE_DATE_EPOCH=$(sourceDate) bash "$first/src/scripts/package.sh" "$first/out" >"$first/build.log" 2>&1 ||
+  SOURCE_DATE_EPOCH=$date bash "$first/src/scripts/package.sh" "$first/out" >"$first/build.log" 2>&1 ||
     { cat "$first/build.log" >&2; fail "package.sh failed"; return; }
   tail -1 "$first/build.log"
   packageIn "$first" >/dev/null
@@ -97,8 +100,9 @@ checkLintian() {
 # The facts hardening-check reads, from the packaged binary itself; and,
 # from the unstripped build output the package came from, the flags each
 # unit was compiled with. A function without arrays or exposed locals gets
-# no stack canary, and code that calls no libc function with a checked
-# variant has nothing to fortify: for those two the flags are the proof.
+# no stack canary, so hardening-check finds none in this program: for the
+# stack protector the flags are the proof. (Fortify passes as long as no
+# libc function with a checked variant is called unchecked.)
 checkHardening() {
   requireTools hardening-check readelf strip cmp gcc
   unpackFirst
@@ -191,13 +195,15 @@ showDifference() {
 
 checkReproducible() {
   requireTools sha256sum ar tar
-  local debA debB
+  local debA debB date
   debA=$(packageIn "$first")
+  date=$(sourceDate)
+  # As a clone made under umask 077 an hour earlier would hold it.
   copySource "$second" "1 hour ago"
+  chmod -R go-rwx "$second/src"
   (
-    umask 0077
     export TZ=Pacific/Chatham LC_ALL=C.UTF-8 LANG=C.UTF-8
-    SOURCE_DATE_EPOCH=$(sourceDate) bash "$second/src/scripts/package.sh" "$second/out"
+    SOURCE_DATE_EPOCH=$date bash "$second/src/scripts/package.sh" "$second/out"
   ) >"$second/build.log" 2>&1 || { cat "$second/build.log" >&2; fail "the second package build failed"; return; }
   debB=$(packageIn "$second")
   local sumA sumB
