@@ -1,9 +1,12 @@
 # The Debian packages each command needs; sourced by the scripts beside it.
-# shellcheck disable=SC2034
+# shellcheck shell=bash disable=SC2034
 buildPackages=(cmake g++ make freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri)
+packagePackages=("${buildPackages[@]}" dpkg-dev binutils git)
+screenshotPackages=("${buildPackages[@]}" xvfb xauth xdotool x11-apps imagemagick)
 testPackages=("${buildPackages[@]}" libgtest-dev clang-format clang-tidy
   xvfb xauth libx11-dev libxtst-dev
   desktop-file-utils mandoc libxml2-utils dpkg-dev file)
 testPackages+=(clang libclang-rt-14-dev valgrind xdotool)
 testPackages+=(openbox wmctrl)
+testPackages+=("${packagePackages[@]}" "${screenshotPackages[@]}" lintian devscripts appstream diffoscope-minimal)
 benchPackages=("${buildPackages[@]}" libbenchmark-dev xvfb xauth libx11-dev)

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Checks what installing Trianglade gives: "staging" installs the build into
-# a DESTDIR folder and checks each file, the desktop entry, the manual page
-# and the icon; "deb" builds the Debian package and checks its control data
-# and contents. Usage: check_install.sh staging|deb BUILD_DIR SOURCE_DIR VERSION
+# a DESTDIR folder and checks each file, the desktop entry, the manual page,
+# the icon, the metadata and the Debian copyright and changelog; "deb"
+# checks the control data and contents of the Debian package that
+# scripts/package.sh built into PACKAGE_DIR.
+# Usage: check_install.sh staging BUILD_DIR SOURCE_DIR VERSION
+#        check_install.sh deb BUILD_DIR SOURCE_DIR VERSION PACKAGE_DIR
 set -euo pipefail
-mode=${1:?usage: check_install.sh staging|deb BUILD_DIR SOURCE_DIR VERSION}
+mode=${1:?usage: check_install.sh staging|deb BUILD_DIR SOURCE_DIR VERSION [PACKAGE_DIR]}
 build=${2:?build folder}
 source=${3:?source folder}
 version=${4:?project version}
+packageDir=${5:-}
 
 # Everything the install puts down, relative to the prefix, and nothing else.
 expectedFiles=(
@@ -15,6 +19,9 @@ expectedFiles=(
   share/applications/trianglade.desktop
   share/icons/hicolor/scalable/apps/trianglade.svg
   share/man/man1/trianglade.1.gz
+  share/metainfo/org.example.Trianglade.metainfo.xml
+  share/doc/trianglade/copyright
+  share/doc/trianglade/changelog.gz
 )
 
 failures=0
@@ -52,6 +59,17 @@ checkStaging() {
   cmp -s "$icon" "$source/packaging/trianglade.svg" || fail "the installed icon differs from its source"
   gzip -t "$manual" || fail "the manual page is not a valid gzip file"
   gzip -dc "$manual" | cmp -s - "$source/packaging/trianglade.1" || fail "the manual page does not unpack to its source"
+  local docs=$root/usr/share/doc/trianglade
+  gzip -dc "$docs/changelog.gz" | cmp -s - "$source/packaging/changelog" || fail "the changelog does not unpack to its source"
+  # As gzip -9n writes them: no flags (so no name), no time, best compression.
+  local compressed header
+  for compressed in "$manual" "$docs/changelog.gz"; do
+    header=$(od -A n -t x1 -j 3 -N 6 "$compressed" | tr -d ' \n')
+    [ "$header" = 000000000002 ] || fail "$(basename "$compressed") is not compressed as gzip -9n would: header $header"
+  done
+  cmp -s "$root/usr/share/metainfo/org.example.Trianglade.metainfo.xml" "$source/packaging/org.example.Trianglade.metainfo.xml" ||
+    fail "the installed metainfo differs from its source"
+  checkCopyright "$docs/copyright"
 
   # desktop-file-validate prints hints and warnings but exits 0 on them.
   local report
@@ -88,15 +106,31 @@ checkStaging() {
   [ "$rootSpace" = http://www.w3.org/2000/svg ] || fail "the icon's root is not in the SVG namespace: '$rootSpace'"
 }
 
+# The machine-readable copyright file names the holder and the licence
+# text of LICENSE: the text after its copyright line, indented one space,
+# empty lines written " .".
+checkCopyright() {
+  local copyright=$1 holder licence paragraph
+  grep -q -x 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+    fail "the copyright file does not declare the machine-readable format"
+  holder=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
+  [ -n "$holder" ] || fail "LICENSE has no copyright line"
+  grep -q -x -F "Copyright: $holder" "$copyright" || fail "the copyright file does not name '$holder'"
+  grep -q -x 'Files: \*' "$copyright" || fail "the copyright file has no Files: * paragraph"
+  licence=$(sed '1,/^Copyright (c) /d' "$source/LICENSE" | sed '/./,$!d')
+  paragraph=$(awk '/^License: Expat$/ { ++seen; next } seen == 2 && /^ / { print; next } seen == 2 { exit }' "$copyright" |
+    sed 's/^ //; s/^\.$//')
+  [ -n "$licence" ] && [ "$paragraph" = "$licence" ] || fail "the copyright file's Expat licence text is not LICENSE's"
+}
+
 # The names in a Debian Depends value, one a line, without versions.
 dependencyNames() { sed 's/([^)]*)//g; s/:any//g; s/[ \t]//g; s/[,|]/\n/g' <<<"$1" | grep -v '^$'; }
 
 checkPackage() {
-  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; return; }
-  local packages=("$work"/trianglade_*.deb)
+  [ -n "$packageDir" ] || { fail "no package folder given"; return; }
+  local packages=("$packageDir"/trianglade_*.deb)
   if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
-    fail "cpack made no single trianglade_*.deb"
+    fail "$packageDir holds no single trianglade_*.deb"
     return
   fi
   local deb=${packages[0]}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs scripts/screenshot.sh on the given program and checks the picture it
+# writes: a 512 x 512 PNG in which each primitive of the scene shows its
+# colours where the scene put it, newer over older, the dots and outlines
+# black, the primitive in progress without an outline. Then checks that the
+# README's docs/screenshot.png is that same picture.
+# Usage: check_screenshot.sh PROGRAM SOURCE_DIR WORK_DIR
+set -euo pipefail
+program=${1:?usage: check_screenshot.sh PROGRAM SOURCE_DIR WORK_DIR}
+source=${2:?source folder}
+work=${3:?work folder}
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+for tool in convert identify compare xwd xdotool Xvfb; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
+done
+
+picture=$work/screenshot.png
+rm -f "$picture"
+TRIANGLADE_PROGRAM=$program bash "$source/scripts/screenshot.sh" "$picture" || fail "screenshot.sh failed"
+[ -f "$picture" ] || { echo "FAIL: screenshot.sh wrote no $picture" >&2; exit 1; }
+
+format=$(identify -format '%m %w %h' "$picture")
+[ "$format" = "PNG 512 512" ] || fail "the picture is '$format', not a 512 x 512 PNG"
+
+# Window pixels (x right, y down) and the colour the scene puts there, with
+# the tolerance per channel: well inside each shape, away from the outlines.
+probes=(
+  "20 20 FFFFFF 3 background"
+  "60 60 FFFFFF 3 background above the first red triangle"
+  "480 60 FFFFFF 3 background where the menus opened, beside the window"
+  "120 160 FF0000 3 first red triangle"
+  "420 440 FF0000 3 second red triangle"
+  "150 280 00FF00 3 green strip, its second triangle"
+  "403 197 0000FF 3 blue fan, its second triangle"
+  "316 267 0000FF 3 blue fan over the older green strip"
+  "113 457 555555 12 shaded strip, first triangle's centre: a third of red, green and blue"
+  "247 90 00FF00 3 green triangle in progress"
+  "240 51 00FF00 3 green triangle in progress, just inside its edge: no outline"
+  "454 430 000000 3 second red triangle, just inside its edge: the outline"
+  "120 200 000000 3 dot of the lone vertex in progress"
+  "350 300 000000 3 dot of the fan's centre"
+  "30 330 000000 3 dot of the strip's first vertex"
+)
+channel() { printf '%d' "0x${1:$2:2}"; }
+for probe in "${probes[@]}"; do
+  read -r x y want tolerance what <<<"$probe"
+  seen=$(convert "$picture" -format "%[hex:p{$x,$y}]" info:)
+  for offset in 0 2 4; do
+    difference=$(($(channel "$seen" "$offset") - $(channel "$want" "$offset")))
+    if [ "${difference#-}" -gt "$tolerance" ]; then
+      fail "($x, $y), $what: expected #$want, seen #$seen"
+      break
+    fi
+  done
+done
+
+# The README's picture is what the script draws today: at most 0.1% of the
+# pixels may differ by more than 3%, for a renderer that rounds a shade
+# differently.
+committed=$source/docs/screenshot.png
+if [ ! -f "$committed" ]; then
+  fail "there is no $committed"
+else
+  differing=$(compare -metric AE -fuzz 3% "$picture" "$committed" null: 2>&1) || true
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 262 ] ||
+    fail "docs/screenshot.png is not the scene's picture ($differing pixels differ); run scripts/screenshot.sh"
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures screenshot check(s) failed" >&2; exit 1; }
+echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, docs/screenshot.png up to date"
