@@ -6,3 +6,6 @@ testPackages=("${buildPackages[@]}" libgtest-dev clang-format clang-tidy
   desktop-file-utils mandoc libxml2-utils dpkg-dev file)
 testPackages+=(clang libclang-rt-14-dev valgrind xdotool)
 benchPackages=("${buildPackages[@]}" libbenchmark-dev xvfb xauth libx11-dev)
+# scripts/windows.sh: the MinGW-w64 cross compiler (its win32 thread model:
+# the program starts no threads), dpkg-source for freeglut's source package.
+windowsPackages=(cmake make dpkg-dev zip g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)
