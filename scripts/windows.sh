@@ -40,6 +40,7 @@ hasFreeglutSource() { apt-cache showsrc freeglut 2>/dev/null | grep -q '^Package
 # Debian), as FILE:N, where N counts lines of a one-line .list file and
 # paragraphs of a deb822 .sources file.
 debianEntries() {
+  # shellcheck disable=SC2016 # apt's own $(FIELD) placeholders
   apt-get indextargets --format '$(ORIGIN) $(TARGET_OF) $(SOURCESENTRY)' 'Created-By: Packages' |
     awk '$1 == "Debian" && $2 == "deb" { print $3 }' | sort -u
 }
@@ -99,7 +100,7 @@ fetchFreeglut() {
   ensureSourceEntries
   rm -rf "$cache/source"
   mkdir -p "$cache/source"
-  (cd "$cache/source" && apt-get source -qq freeglut 2>&1 | grep -v '^W: Download is performed unsandboxed as root')
+  (cd "$cache/source" && apt-get source -qq freeglut 2>&1 | { grep -v '^W: Download is performed unsandboxed' || true; })
   touch "$cache/source/.unpacked"
 }
 
