@@ -7,10 +7,13 @@
 # OUT_DIR/freeglut (or TRIANGLADE_FREEGLUT_CACHE), so a second run only
 # builds the program. File times in the archive come from SOURCE_DATE_EPOCH,
 # or else from the last commit.
-# Usage: windows.sh [OUT_DIR]   (default: build-windows in the repository)
+# Usage: windows.sh [OUT_DIR [CMAKE_ARGS...]]
+#   OUT_DIR defaults to build-windows in the repository; CMAKE_ARGS go to
+#   the program's configuration (e.g. -DTRIANGLADE_BUILD_BENCH=ON).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build-windows}")
+shift $(($# > 0 ? 1 : 0))
 cache=$(realpath -m "${TRIANGLADE_FREEGLUT_CACHE:-$out/freeglut}")
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # shellcheck source=scripts/packages.sh
@@ -137,7 +140,7 @@ buildFreeglut
 program=$out/program
 cmake -S "$root" -B "$program" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_FIND_ROOT_PATH="$cache/prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DTRIANGLADE_WERROR=ON >/dev/null
+  -DTRIANGLADE_WERROR=ON "$@" >/dev/null
 rm -f "$program"/trianglade-*-windows-x86_64.zip
 cmake --build "$program" --parallel "$jobs"
 
