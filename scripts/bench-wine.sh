@@ -43,10 +43,32 @@ echo "== redraws under Wine" >&2
 withXvfb "$wine" "$windows/program/bench/frame_bench.exe"
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w
-# The first start after the Wine server has stopped starts it too, as the
-# first program a user starts after logging in would; the starts after it
-# find it running.
-echo "== trianglade.exe under Wine, first start" >&2
-withXvfb "$build/bench/startup_probe" "$work/trianglade" 1 | sed 's/^startup\./startup.first./'
-echo "== trianglade.exe under Wine" >&2
-withXvfb "$build/bench/startup_probe" "$work/trianglade"
+# What an idle window costs under Wine: the program itself, and the Wine
+# server, which answers every message-queue call of GLUT's busy event loop.
+# CPU ticks from /proc over five seconds, a few seconds after the start.
+idleCpu() {
+  local pid server program0 server0 hertz
+  ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+  "$work/trianglade" 2>/dev/null &
+  pid=$!
+  sleep 4
+  for server in $(pgrep -x wineserver64); do
+    tr '\0' '\n' < "/proc/$server/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" && break
+  done
+  program0=$(ticks "$pid") server0=$(ticks "$server") hertz=$(getconf CLK_TCK)
+  sleep 5
+  echo "wine.idle_program_cpu_percent=$(( ($(ticks "$pid") - program0) * 100 / (5 * hertz) ))"
+  echo "wine.idle_wineserver_cpu_percent=$(( ($(ticks "$server") - server0) * 100 / (5 * hertz) ))"
+  kill "$pid"
+  wait "$pid" || true
+}
+export -f idleCpu
+export work
+
+# The first start after the Wine server has stopped starts the server and
+# Wine's own services too; the starts after it find them running.
+echo "== trianglade.exe under Wine: one start with the Wine server stopped, then more" >&2
+withXvfb bash -c 'set -o pipefail; "$1" "$2" 1 | sed "s/^startup\./startup.first./" && "$1" "$2"' - \
+  "$build/bench/startup_probe" "$work/trianglade"
+echo "== idle CPU of trianglade.exe and the Wine server" >&2
+withXvfb bash -c idleCpu
