@@ -27,12 +27,12 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
-# apt-get, retried while another apt-get or dpkg holds the lock.
+# apt-get, retried for a minute while another apt-get or dpkg holds a lock.
 aptGet() {
   local attempt
-  for attempt in $(seq 1 60); do
-    apt-get -o DPkg::Lock::Timeout=60 "$@" && return 0
-    [ "$attempt" -lt 60 ] && sleep 5
+  for attempt in $(seq 1 12); do
+    apt-get "$@" && return 0
+    [ "$attempt" -lt 12 ] && sleep 5
   done
   return 1
 }
