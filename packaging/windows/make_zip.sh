@@ -8,7 +8,7 @@ set -euo pipefail
 archive=$(realpath -m "${1:?usage: make_zip.sh ARCHIVE FILE...}")
 shift
 [ $# -gt 0 ] || { echo "make_zip.sh: no files to pack" >&2; exit 2; }
-: "${SOURCE_DATE_EPOCH:?make_zip.sh: set SOURCE_DATE_EPOCH to the archive files time (scripts/windows.sh does)}"
+: "${SOURCE_DATE_EPOCH:?make_zip.sh: set SOURCE_DATE_EPOCH for the times of the archived files (scripts/windows.sh does)}"
 
 stage=$(mktemp -d "$(dirname "$archive")/zip-stage.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
