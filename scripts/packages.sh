@@ -3,10 +3,14 @@
 buildPackages=(cmake g++ make freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri)
 packagePackages=("${buildPackages[@]}" dpkg-dev binutils git)
 screenshotPackages=("${buildPackages[@]}" xvfb xauth xdotool x11-apps imagemagick)
+# scripts/windows.sh: the MinGW-w64 cross compiler (its win32 thread model:
+# the program starts no threads), dpkg-source for freeglut's source package.
+windowsPackages=(cmake make dpkg-dev zip g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)
 testPackages=("${buildPackages[@]}" libgtest-dev clang-format clang-tidy
   xvfb xauth libx11-dev libxtst-dev
   desktop-file-utils mandoc libxml2-utils dpkg-dev file)
 testPackages+=(clang libclang-rt-14-dev valgrind xdotool)
 testPackages+=(openbox wmctrl)
 testPackages+=("${packagePackages[@]}" "${screenshotPackages[@]}" lintian devscripts appstream diffoscope-minimal)
+testPackages+=("${windowsPackages[@]}" unzip)
 benchPackages=("${buildPackages[@]}" libbenchmark-dev xvfb xauth libx11-dev)

@@ -2,8 +2,9 @@
 # Builds everything and runs every test: the unit tests (the randomized
 # sessions among them), the lint checks, the install and package checks and
 # the end-to-end tests in a private X server, bare and under a window manager
-# (ctest labels e2e and desktop); then the sanitizer build of the
-# unit tests, a bounded fuzzing run and the program under valgrind.
+# (ctest labels e2e and desktop), the checks of the cross-built Windows
+# program and its zip; then the sanitizer build of the unit tests, a bounded
+# fuzzing run and the program under valgrind.
 # Exits non-zero when any fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +12,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
 bash "$root/scripts/deps.sh" "${testPackages[@]}"
 build="$root/build-test"
-cmake -S "$root" -B "$build" -DBUILD_TESTING=ON -DTRIANGLADE_WERROR=ON >/dev/null
+bash "$root/scripts/windows.sh" "$build/windows"
+cmake -S "$root" -B "$build" -DBUILD_TESTING=ON -DTRIANGLADE_WERROR=ON \
+  -DTRIANGLADE_WINDOWS_PROGRAM="$build/windows/trianglade.exe" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 bash "$root/tests/reliability/run.sh" "$build"

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Checks the cross-built Windows program and its release archive, as
+# scripts/windows.sh leaves them side by side. "program": a 64-bit
+# GUI-subsystem PE that imports from Windows' own DLLs only, stripped, with
+# no link time and no build folder's name in it. "archive": the zip holds
+# exactly that .exe, the readme and the licence, in that order, the text
+# files with Windows line endings, every entry with the same time and
+# permissions and no owner or extra field.
+# Usage: check_windows.sh program|archive EXE SOURCE_DIR VERSION
+set -euo pipefail
+mode=${1:?usage: check_windows.sh program|archive EXE SOURCE_DIR VERSION}
+exe=$(realpath "${2:?trianglade.exe}")
+source=$(realpath "${3:?source folder}")
+version=${4:?project version}
+archive=$(dirname "$exe")/trianglade-$version-windows-x86_64.zip
+
+# The DLLs every 64-bit Windows has in its system folder, and that this
+# program may use.
+allowedDlls=(ADVAPI32.dll GDI32.dll KERNEL32.dll msvcrt.dll OPENGL32.dll USER32.dll WINMM.dll)
+archiveNames=(trianglade.exe README-windows.txt LICENSE.txt)
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+objdump=x86_64-w64-mingw32-objdump
+
+checkProgram() {
+  local headers dll
+  headers=$(TZ=UTC "$objdump" -p "$exe")
+  grep -q 'file format pei-x86-64' <<<"$headers" || fail "not a 64-bit Windows program: $(file -b "$exe")"
+  grep -q -E '^Magic[[:space:]]+020b' <<<"$headers" || fail "not PE32+"
+  grep -q -E '^Subsystem[[:space:]]+00000002[[:space:]]+\(Windows GUI\)' <<<"$headers" ||
+    fail "not a GUI program: $(grep '^Subsystem' <<<"$headers")"
+  grep -q -E '^Time/Date[[:space:]]+Thu Jan  1 00:00:00 1970$' <<<"$headers" ||
+    fail "the header holds a link time: $(grep '^Time/Date' <<<"$headers")"
+
+  mapfile -t dlls < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
+  for dll in KERNEL32.dll OPENGL32.dll; do
+    printf '%s\n' "${dlls[@]}" | grep -q -i -x -F "$dll" || fail "does not import $dll: imports read as '${dlls[*]}'"
+  done
+  for dll in "${dlls[@]}"; do
+    printf '%s\n' "${allowedDlls[@]}" | grep -q -i -x -F "$dll" || fail "imports $dll, which is not one of Windows' own DLLs"
+  done
+
+  grep -q 'symbols stripped' <<<"$headers" || fail "not stripped: it has a symbol table"
+  "$objdump" -h "$exe" | grep -q -E '[[:space:]]\.debug' && fail "has debugging sections"
+  grep -q -E '^Entry 6 0+ 0+ Debug Directory' <<<"$headers" || fail "has a debug directory (a build ID?)"
+
+  # No folder of the build, nor any other absolute Unix path, in either
+  # encoding of strings.
+  local found
+  found=$({ strings -a -n 5 "$exe"; strings -a -n 5 -e l "$exe"; } |
+    grep -F -e "$source" -e "$(dirname "$exe")" -e "$(dirname "$(dirname "$exe")")/" || true)
+  found+=$({ strings -a -n 5 "$exe"; strings -a -n 5 -e l "$exe"; } |
+    grep -E '(^|[^[:alnum:]])/(home|root|tmp|usr|var|work|build)/' || true)
+  [ -z "$found" ] || fail "holds build paths: $(head -n 5 <<<"$found")"
+}
+
+checkArchive() {
+  [ -f "$archive" ] || { fail "no archive $archive"; return; }
+  local listing names work name
+  names=$(zipinfo -1 "$archive")
+  [ "$names" = "$(printf '%s\n' "${archiveNames[@]}")" ] ||
+    fail "the archive holds '$(tr '\n' ' ' <<<"$names")' instead of '${archiveNames[*]}'"
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' RETURN
+  unzip -q "$archive" -d "$work"
+  cmp -s "$work/trianglade.exe" "$exe" || fail "the archive's trianglade.exe differs from $exe"
+  for name in README-windows.txt LICENSE.txt; do
+    [ -f "$work/$name" ] || continue
+    grep -q -v $'\r$' "$work/$name" && fail "$name has lines without Windows line endings"
+    grep -q -E '@[A-Z_]+@' "$work/$name" && fail "$name has an unreplaced @VARIABLE@"
+  done
+  if [ -f "$work/LICENSE.txt" ]; then
+    diff -q <(tr -d '\r' < "$work/LICENSE.txt") "$source/LICENSE" >/dev/null ||
+      fail "LICENSE.txt is not the repository's LICENSE"
+  fi
+  if [ -f "$work/README-windows.txt" ]; then
+    head -n 1 "$work/README-windows.txt" | grep -q -F "Trianglade $version for Windows" ||
+      fail "the readme does not start with the name and version $version"
+    for word in trianglade.exe 'Left click' Enter 'Right button' Primitives Colors Clear Rotate Close; do
+      grep -q -F "$word" "$work/README-windows.txt" || fail "the readme does not mention $word"
+    done
+  fi
+
+  # Every entry alike: one time, permissions 644, no extra fields (-X).
+  listing=$(zipinfo -v "$archive")
+  [ "$(grep -c 'file last modified on (DOS date/time)' <<<"$listing")" -eq "${#archiveNames[@]}" ] ||
+    fail "zipinfo shows no time per entry"
+  [ "$(grep 'file last modified on (DOS date/time)' <<<"$listing" | sort -u | wc -l)" -eq 1 ] ||
+    fail "the entries have different times"
+  grep -q -E 'length of extra field: +[1-9]' <<<"$listing" && fail "an entry has an extra field (owner or times)"
+  grep 'Unix file attributes' <<<"$listing" | grep -q -v '(100644 octal)' && fail "an entry has permissions other than 644"
+  return 0
+}
+
+case $mode in
+  program) checkProgram ;;
+  archive) checkArchive ;;
+  *) echo "unknown mode $mode" >&2; exit 2 ;;
+esac
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "windows $mode: all checks passed"
