@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the release: the Debian package trianglade_VERSION_ARCH.deb in
-# OUT_DIR (default: build-package in the repository). The build is a Release
-# build with Debian's hardening flags, stripped as Debian strips, and
-# reproducible: the same commit gives the same bytes in any folder, at any
-# time. SOURCE_DATE_EPOCH is the time of the last commit unless already set.
+# Builds the release: the Debian package trianglade_VERSION_ARCH.deb and the
+# Windows archive trianglade-VERSION-windows-x86_64.zip (from
+# scripts/windows.sh) in OUT_DIR (default: build-package in the repository).
+# The Debian package is a Release build with Debian's hardening flags,
+# stripped as Debian strips. Both are reproducible: the same commit gives
+# the same bytes in any folder, at any time. SOURCE_DATE_EPOCH is the time of the last commit unless already set.
 # Usage: package.sh [OUT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -107,5 +108,17 @@ buildDeb() {
   echo "$(sha256sum "$deb" | cut -d' ' -f1)  $deb"
 }
 
+# The Windows archive, cross-built in a folder of this build with the same
+# SOURCE_DATE_EPOCH, so it is as reproducible as the package.
+buildZip() {
+  bash "$root/scripts/windows.sh" "$work/windows" >&2
+  local archives=("$work"/windows/trianglade-*-windows-x86_64.zip)
+  [ -f "${archives[0]}" ] || { echo "package.sh: windows.sh made no archive" >&2; exit 1; }
+  local zip=$out/${archives[0]##*/}
+  cp "${archives[0]}" "$zip"
+  echo "$(sha256sum "$zip" | cut -d' ' -f1)  $zip"
+}
+
 # Each release file goes to OUT_DIR.
 buildDeb
+buildZip

@@ -2,14 +2,16 @@
 # Checks the release package that scripts/package.sh builds, as a
 # distribution would take it:
 #   build         copies the source (tracked and new files, as lint sees
-#                 them) into FIRST/src and builds FIRST/out/*.deb, which the
-#                 checks below and the install checks share;
+#                 them) into FIRST/src and builds FIRST/out/*.deb and the
+#                 Windows archive, which the checks below and the install
+#                 checks share;
 #   lintian       Debian's package checker finds no error and no warning;
 #   hardening     the packaged binary is PIE with BIND_NOW and full RELRO,
 #                 its code compiled with Debian's hardening flags;
 #   reproducible  a second copy in SECOND, a longer path, its files dated
 #                 and permitted otherwise, built later in another time zone
-#                 and locale, gives the same bytes;
+#                 and locale, gives the same bytes, for the package and for
+#                 the Windows archive beside it;
 #   metadata      the AppStream metadata and the desktop entry pass their
 #                 validators, and the version and date agree everywhere.
 # Usage: check_package.sh MODE SOURCE_DIR FIRST_DIR SECOND_DIR VERSION
@@ -55,6 +57,13 @@ packageIn() {
   local packages=("$1"/out/trianglade_*.deb)
   [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "FAIL: no single package in $1/out" >&2; exit 1; }
   echo "${packages[0]}"
+}
+
+# The one Windows archive in FOLDER/out.
+archiveIn() {
+  local archives=("$1"/out/trianglade-*-windows-x86_64.zip)
+  [ ${#archives[@]} -eq 1 ] && [ -f "${archives[0]}" ] || { echo "FAIL: no single Windows archive in $1/out" >&2; exit 1; }
+  echo "${archives[0]}"
 }
 
 # Unpacks the first build's package once per check, in a folder of its own.
@@ -214,6 +223,15 @@ checkReproducible() {
   if [ "$sumA" != "$sumB" ]; then
     fail "two builds of the same source give different packages"
     showDifference "$debA" "$debB"
+  fi
+  # The Windows archive beside it: the same bytes too.
+  local zipA zipB
+  zipA=$(archiveIn "$first")
+  zipB=$(archiveIn "$second")
+  sha256sum "$zipA" "$zipB"
+  if ! cmp -s "$zipA" "$zipB"; then
+    fail "two builds of the same source give different Windows archives"
+    cmp -l "$zipA" "$zipB" | head -n 20 >&2 || true
   fi
   # Neither build's folder may show in what it built.
   local folder deb scratch
