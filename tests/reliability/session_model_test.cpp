@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -90,6 +91,9 @@ struct Fault {
     const char *name;
     std::function<void()> breakProgram;
 };
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const Fault &fault, std::ostream *out) { *out << fault.name; }
 
 class CheckTest : public ProgramTest, public ::testing::WithParamInterface<Fault> {};
 

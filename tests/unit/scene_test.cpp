@@ -13,6 +13,9 @@
 #include <GL/glut.h>
 
 #include <cstdio>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,14 @@ struct UnpackCase {
     double green;
     double blue;
 };
+
+// A row shows as its packed colour, in hex.
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const UnpackCase &row, std::ostream *out) {
+    std::ostringstream hex;
+    hex << "0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << row.packed;
+    *out << hex.str();
+}
 
 class UnpackTest : public SceneTest, public ::testing::WithParamInterface<UnpackCase> {};
 
