@@ -83,7 +83,10 @@ TEST_P(RandomSessionTest, ProgramFollowsTheModelAtEveryEvent) {
                 seen.displays, seen.pressesOnAFullStore);
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, RandomSessionTest, ::testing::Values(1U, 20240611U, 0xC0FFEEU));
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, RandomSessionTest, ::testing::Values(1U, 20240611U, 0xC0FFEEU),
+                         [](const ::testing::TestParamInfo<std::uint64_t> &info) {
+                             return "seed" + std::to_string(info.param);
+                         });
 
 // The checks themselves must notice a program that goes wrong: each case
 // plays a short session, then breaks one thing behind the model's back.

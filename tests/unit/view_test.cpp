@@ -89,11 +89,12 @@ struct PixelCase {
     double worldY;
 };
 
-// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
-void PrintTo(const PixelCase &row, std::ostream *out) {
-    PrintTo(row.shape, out);
-    *out << " pixel (" << row.x << ", " << row.y << ")";
+std::string pixelName(const PixelCase &row) {
+    return shapeName(row.shape) + "_at_" + std::to_string(row.x) + "_" + std::to_string(row.y);
 }
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const PixelCase &row, std::ostream *out) { *out << pixelName(row); }
 
 class DocumentedPixelTest : public ViewTest, public ::testing::WithParamInterface<PixelCase> {};
 
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{{512, 1024}, 384, 768, 0.5, -1}, PixelCase{{512, 1024}, 0, 0, -1, 2},
                       PixelCase{{512, 1024}, 512, 1024, 1, -2},
                       // No half-pixel offset: pixel 1 of 512 is 2/512 from the edge.
-                      PixelCase{{512, 512}, 1, 511, -1 + 2.0 / 512, -1 + 2.0 / 512}));
+                      PixelCase{{512, 512}, 1, 511, -1 + 2.0 / 512, -1 + 2.0 / 512}),
+    [](const ::testing::TestParamInfo<PixelCase> &info) { return pixelName(info.param); });
 
 class InverseTest : public ViewTest, public ::testing::WithParamInterface<Shape> {};
 
