@@ -10,10 +10,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
 . "$root/scripts/packages.sh"
 bash "$root/scripts/deps.sh" "${benchPackages[@]}"
+# The "bench" preset of CMakePresets.json, in build-bench/.
 build="$root/build-bench"
-cmake -S "$root" -B "$build" -DTRIANGLADE_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DTRIANGLADE_WERROR=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target micro_bench frame_bench startup_probe trianglade >&2
+cd "$root"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" >&2
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
