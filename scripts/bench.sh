@@ -10,10 +10,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
 . "$root/scripts/packages.sh"
 bash "$root/scripts/deps.sh" "${benchPackages[@]}"
+# The "bench" preset of CMakePresets.json, in build-bench/.
 build="$root/build-bench"
-cmake -S "$root" -B "$build" -DTRIANGLADE_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DTRIANGLADE_WERROR=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target micro_bench frame_bench startup_probe trianglade >&2
+cd "$root"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" >&2
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
@@ -45,6 +46,8 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
     if (!("name" in column)) next
     name = $1; gsub(/"/, "", name)
     ns[name] = $column["real_time"]
+    cpuNs[name] = $column["cpu_time"]
+    if ("vertices" in column) vertexCount[name] = $column["vertices"]
     if ("time_per_vertex" in column) perVertex[name] = $column["time_per_vertex"] * 1e9
     next
   }
@@ -58,16 +61,28 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
     print "| Figure | Median | Target | Met |"
     print "|---|---|---|---|"
     printf "| Program code of one full-store redraw (100 x 100 vertices, GL stubbed) | %.1f us | | |\n", full / 1000
+    # Linear growth is judged by a least-squares line t = a + b N through
+    # the median CPU time of a redraw at each size: medians drop the odd
+    # slow repetition, CPU time leaves out the time the benchmark waited for
+    # a core, and the intercept a takes the fixed cost of a redraw. The
+    # growth is linear when that line leaves a residual (RMS) under 10% of
+    # the mean time; a cost that grows faster than N bends away from any
+    # line and leaves far more.
     sizes = "1 10 25 50 100"; n = split(sizes, size, " ")
-    line = ""; low = 1e9; high = 0
+    line = ""; sumX = 0; sumY = 0
     for (i = 1; i <= n; ++i) {
-      v = perVertex["benchDisplay/" size[i] "_median"]
-      line = line (i > 1 ? " / " : "") sprintf("%.1f", v)
-      if (v < low) low = v
-      if (v > high) high = v
+      key = "benchDisplay/" size[i] "_median"
+      line = line (i > 1 ? " / " : "") sprintf("%.1f", perVertex[key])
+      x[i] = vertexCount[key]; y[i] = cpuNs[key]; sumX += x[i]; sumY += y[i]
     }
-    printf "| Program code per live vertex at 100 / 1k / 2.5k / 5k / 10k vertices | %s ns (fit %.1f N ns, RMS %.0f%%) | linear growth | %s |\n", \
-      line, ns["benchDisplay_BigO"], 100 * ns["benchDisplay_RMS"], yes(high <= 1.25 * low)
+    meanX = sumX / n; meanY = sumY / n; sxx = 0; sxy = 0
+    for (i = 1; i <= n; ++i) { sxx += (x[i] - meanX) ^ 2; sxy += (x[i] - meanX) * (y[i] - meanY) }
+    slope = sxy / sxx; intercept = meanY - slope * meanX; squares = 0
+    for (i = 1; i <= n; ++i) squares += (y[i] - intercept - slope * x[i]) ^ 2
+    rms = sqrt(squares / n) / meanY
+    printf "| Program code per live vertex at 100 / 1k / 2.5k / 5k / 10k vertices | %s ns (fit %.1f N %s %.0f ns, RMS %.1f%%) | linear growth | %s |\n", \
+      line, slope, intercept < 0 ? "-" : "+", intercept < 0 ? -intercept : intercept, 100 * rms, \
+      yes(slope > 0 && rms < 0.10)
     printf "| Program code per pass over the full store: dots / outline / fill | %.1f / %.1f / %.1f us | | |\n", \
       ns["benchPass/dots_median"] / 1000, ns["benchPass/outline_median"] / 1000, ns["benchPass/fill_median"] / 1000
     printf "| Heap allocations in one full-store redraw | %s | 0 | %s |\n", allocations, yes(allocations == "0")

@@ -5,6 +5,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
 . "$root/scripts/packages.sh"
 bash "$root/scripts/deps.sh" "${buildPackages[@]}"
-cmake -S "$root" -B "$root/build" -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$root/build" --target trianglade -j "$(nproc)"
+# The "program" preset of CMakePresets.json, in build/.
+(cd "$root" && cmake --preset program >/dev/null && cmake --build --preset program -j "$(nproc)")
 exec "$root/build/trianglade" "$@"

@@ -11,10 +11,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
 . "$root/scripts/packages.sh"
 bash "$root/scripts/deps.sh" "${testPackages[@]}"
+# The builds are the presets in CMakePresets.json, run from the root.
 build="$root/build-test"
 bash "$root/scripts/windows.sh" "$build/windows"
-cmake -S "$root" -B "$build" -DBUILD_TESTING=ON -DTRIANGLADE_WERROR=ON \
-  -DTRIANGLADE_WINDOWS_PROGRAM="$build/windows/trianglade.exe" >/dev/null
-cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-bash "$root/tests/reliability/run.sh" "$build"
+cd "$root"
+cmake --preset test >/dev/null
+cmake --build --preset test -j "$(nproc)"
+ctest --preset test -j "$(nproc)"
+bash "$root/tests/reliability/run.sh"

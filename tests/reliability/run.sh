@@ -1,33 +1,34 @@
 #!/usr/bin/env bash
-# The longer reliability runs, each in its own build folder under the
-# folder given (default: build-reliability in the repository):
+# The longer reliability runs, each in the build folder of its preset in
+# CMakePresets.json (build-sanitize/, build-fuzz/, build-memcheck/):
 #   1. the unit tests, the randomized sessions among them, built with
 #      AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. the session fuzzer (clang, libFuzzer) for a bounded time, starting
 #      from the seed corpus in tests/reliability/corpus;
 #   3. the real program under valgrind memcheck in a private X server.
 # Exits non-zero when any of them finds a fault.
-# Usage: run.sh [BUILD_PARENT]   (TRIANGLADE_FUZZ_SECONDS overrides the 60 s)
+# Usage: run.sh   (TRIANGLADE_FUZZ_SECONDS overrides the 60 s)
 set -euo pipefail
+if [ $# -ne 0 ]; then
+  echo "usage: run.sh (no arguments: the build folders are the presets' in CMakePresets.json)" >&2
+  exit 2
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-parent=${1:-$root/build-reliability}
-mkdir -p "$parent"
-parent=$(cd "$parent" && pwd)
+cd "$root"
 jobs=$(nproc)
 fuzzSeconds=${TRIANGLADE_FUZZ_SECONDS:-60}
 
 echo "== reliability: unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-asan="$parent/reliability-asan"
-cmake -S "$root" -B "$asan" -DBUILD_TESTING=ON -DTRIANGLADE_SANITIZE=ON >/dev/null
-cmake --build "$asan" -j "$jobs" >/dev/null
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$asan" -L unit --output-on-failure -j "$jobs"
+# The preset runs the tests labelled unit with ASAN_OPTIONS and UBSAN_OPTIONS set.
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs" >/dev/null
+ctest --preset sanitize -j "$jobs"
 
 echo "== reliability: session fuzzer for ${fuzzSeconds} s"
-fuzz="$parent/reliability-fuzz"
-cmake -S "$root" -B "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=ON -DTRIANGLADE_FUZZ=ON >/dev/null
-cmake --build "$fuzz" --target session_fuzzer -j "$jobs" >/dev/null
+fuzz="$root/build-fuzz"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" >/dev/null
 # New inputs go to a scratch corpus; the seeds in the repository stay as they are.
 rm -rf "$fuzz/corpus" "$fuzz/findings"
 mkdir -p "$fuzz/corpus" "$fuzz/findings"
@@ -45,9 +46,9 @@ fi
 echo "fuzzer: ${runs:-no summary}, no finding"
 
 echo "== reliability: the program under valgrind memcheck"
-memcheck="$parent/reliability-memcheck"
-cmake -S "$root" -B "$memcheck" -DBUILD_TESTING=ON >/dev/null
-cmake --build "$memcheck" --target trianglade x_tool -j "$jobs" >/dev/null
+memcheck="$root/build-memcheck"
+cmake --preset memcheck >/dev/null
+cmake --build --preset memcheck -j "$jobs" >/dev/null
 bash "$root/scripts/with-xvfb.sh" bash "$here/memcheck_session.sh" "$memcheck/trianglade" \
   "$memcheck/tests/reliability/x_tool" "$here/valgrind.supp" "$memcheck/memcheck.log"
 echo "reliability: all passed"

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -82,7 +83,10 @@ TEST_P(RandomSessionTest, ProgramFollowsTheModelAtEveryEvent) {
                 seen.displays, seen.pressesOnAFullStore);
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, RandomSessionTest, ::testing::Values(1U, 20240611U, 0xC0FFEEU));
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, RandomSessionTest, ::testing::Values(1U, 20240611U, 0xC0FFEEU),
+                         [](const ::testing::TestParamInfo<std::uint64_t> &info) {
+                             return "seed" + std::to_string(info.param);
+                         });
 
 // The checks themselves must notice a program that goes wrong: each case
 // plays a short session, then breaks one thing behind the model's back.
@@ -90,6 +94,9 @@ struct Fault {
     const char *name;
     std::function<void()> breakProgram;
 };
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const Fault &fault, std::ostream *out) { *out << fault.name; }
 
 class CheckTest : public ProgramTest, public ::testing::WithParamInterface<Fault> {};
 

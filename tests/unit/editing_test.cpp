@@ -7,6 +7,7 @@
 
 #include <GL/glut.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -25,6 +26,10 @@ struct Transition {
     int verticesInSlotAfter; // of slot finishedBefore
     bool redraw;
 };
+
+// A test listing shows a row by its name.
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const Transition &row, std::ostream *out) { *out << row.name; }
 
 void arrange(const Transition &row) {
     addTriangles(row.finishedBefore);
@@ -168,6 +173,9 @@ struct IgnoredMouseEvent {
     int button;
     int state;
 };
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const IgnoredMouseEvent &event, std::ostream *out) { *out << event.name; }
 
 class IgnoredMouseTest : public EditingTest, public ::testing::WithParamInterface<IgnoredMouseEvent> {};
 

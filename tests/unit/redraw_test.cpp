@@ -12,6 +12,7 @@
 
 #include <GL/glut.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -22,6 +23,9 @@ struct RedrawCase {
     void (*action)();
     int redraws;
 };
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const RedrawCase &row, std::ostream *out) { *out << row.name; }
 
 class RedrawTest : public ProgramTest, public ::testing::WithParamInterface<RedrawCase> {};
 

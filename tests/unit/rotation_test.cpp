@@ -13,6 +13,7 @@
 
 #include <GL/glut.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ struct ToggleCase {
     int togglesBetweenTicks;
     bool rotatingAfter;
 };
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const ToggleCase &row, std::ostream *out) { *out << row.name; }
 
 class RapidToggleTest : public RotationTest, public ::testing::WithParamInterface<ToggleCase> {};
 

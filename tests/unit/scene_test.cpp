@@ -13,6 +13,9 @@
 #include <GL/glut.h>
 
 #include <cstdio>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +154,16 @@ struct UnpackCase {
     double blue;
 };
 
+// A row is named by its packed colour, in hex.
+std::string colourName(const UnpackCase &row) {
+    std::ostringstream hex;
+    hex << "0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << row.packed;
+    return hex.str();
+}
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const UnpackCase &row, std::ostream *out) { *out << colourName(row); }
+
 class UnpackTest : public SceneTest, public ::testing::WithParamInterface<UnpackCase> {};
 
 TEST_P(UnpackTest, FillsWithTheChannelsOfThePackedColour) {
@@ -176,7 +189,10 @@ INSTANTIATE_TEST_SUITE_P(Colours, UnpackTest,
                                            UnpackCase{0x123456, 0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0},
                                            UnpackCase{0x800001, 128 / 255.0, 0, 1 / 255.0},
                                            // The top byte is not a channel.
-                                           UnpackCase{0xFF000000, 0, 0, 0}, UnpackCase{0xAB00FF00, 0, 1, 0}));
+                                           UnpackCase{0xFF000000, 0, 0, 0}, UnpackCase{0xAB00FF00, 0, 1, 0}),
+                         [](const ::testing::TestParamInfo<UnpackCase> &info) {
+                             return colourName(info.param);
+                         });
 
 TEST_F(SceneTest, AFullStoreIsSentWhole) {
     for (int p = 0; p < kMaxPrimitives; ++p) {

@@ -9,6 +9,7 @@
 #include <GL/glut.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct Shape {
 std::string sizeName(int size) { return size < 0 ? "minus" + std::to_string(-size) : std::to_string(size); }
 
 std::string shapeName(const Shape &shape) { return sizeName(shape.width) + "x" + sizeName(shape.height); }
+
+// Test listings show each row by its window shape.
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const Shape &shape, std::ostream *out) { *out << shape.width << "x" << shape.height; }
 
 struct Ortho {
     double left;
@@ -48,6 +53,9 @@ struct ReshapeCase {
     Shape shape;
     Ortho view;
 };
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const ReshapeCase &row, std::ostream *out) { PrintTo(row.shape, out); }
 
 class ReshapeTest : public ViewTest, public ::testing::WithParamInterface<ReshapeCase> {};
 
@@ -81,6 +89,13 @@ struct PixelCase {
     double worldY;
 };
 
+std::string pixelName(const PixelCase &row) {
+    return shapeName(row.shape) + "_at_" + std::to_string(row.x) + "_" + std::to_string(row.y);
+}
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const PixelCase &row, std::ostream *out) { *out << pixelName(row); }
+
 class DocumentedPixelTest : public ViewTest, public ::testing::WithParamInterface<PixelCase> {};
 
 TEST_P(DocumentedPixelTest, MapsToTheWorldPointUnderIt) {
@@ -100,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{{512, 1024}, 384, 768, 0.5, -1}, PixelCase{{512, 1024}, 0, 0, -1, 2},
                       PixelCase{{512, 1024}, 512, 1024, 1, -2},
                       // No half-pixel offset: pixel 1 of 512 is 2/512 from the edge.
-                      PixelCase{{512, 512}, 1, 511, -1 + 2.0 / 512, -1 + 2.0 / 512}));
+                      PixelCase{{512, 512}, 1, 511, -1 + 2.0 / 512, -1 + 2.0 / 512}),
+    [](const ::testing::TestParamInfo<PixelCase> &info) { return pixelName(info.param); });
 
 class InverseTest : public ViewTest, public ::testing::WithParamInterface<Shape> {};
 
@@ -144,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, InverseTest,
                          ::testing::Values(Shape{512, 512}, Shape{1024, 512}, Shape{512, 1024},
                                            Shape{511, 300}, Shape{300, 511}, Shape{513, 512}, Shape{512, 513},
                                            Shape{1, 1}, Shape{1, 977}, Shape{977, 1}, Shape{1920, 1080},
-                                           Shape{32767, 3}));
+                                           Shape{32767, 3}),
+                         [](const ::testing::TestParamInfo<Shape> &info) { return shapeName(info.param); });
 
 class ZeroSizeTest : public ViewTest, public ::testing::WithParamInterface<Shape> {};
 
