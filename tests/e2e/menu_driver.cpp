@@ -5,6 +5,8 @@
 #include "tests/e2e/menu_driver.h"
 
 #include "tests/e2e/picture.h"
+#include "tests/e2e/setting.h"
+#include "tests/e2e/windows_menu.h"
 #include "tests/e2e/x_input.h"
 #include "tests/e2e/x_session.h"
 
@@ -173,6 +175,9 @@ void closeMenus() {
 } // namespace
 
 ::testing::AssertionResult chooseMenuEntry(int mainEntry, int subEntry) {
+    if (currentSetting() == Setting::kWindows) {
+        return chooseWindowsMenuEntry(mainEntry, subEntry);
+    }
     ::testing::AssertionResult first = tryMenuEntry(mainEntry, subEntry);
     if (first) {
         return first;

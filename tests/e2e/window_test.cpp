@@ -4,7 +4,9 @@
 // exit when it is closed (under a manager, through the manager).
 #include "tests/e2e/live_program.h"
 #include "tests/e2e/picture.h"
+#include "tests/e2e/setting.h"
 #include "tests/e2e/window_manager.h"
+#include "tests/e2e/wine_session.h"
 #include "tests/e2e/x_session.h"
 
 namespace {
@@ -44,6 +46,8 @@ TEST_F(WindowTest, OpensPlainWhiteAt512By512InTheTopLeftCorner) {
         EXPECT_GT(client.y, outer.y + 1) << "no title bar above the client area";
         EXPECT_LT(client.x + client.width, outer.x + outer.width);
         EXPECT_LT(client.y + client.height, outer.y + outer.height);
+    } else if (currentSetting() == Setting::kWindows) {
+        EXPECT_TRUE(wineFrameAtTopLeft(client.x, client.y));
     } else {
         EXPECT_EQ(client.x, 0);
         EXPECT_EQ(client.y, 0);

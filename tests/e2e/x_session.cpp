@@ -7,6 +7,7 @@
 #include "tests/e2e/picture.h"
 #include "tests/e2e/setting.h"
 #include "tests/e2e/window_manager.h"
+#include "tests/e2e/wine_session.h"
 #include "tests/support/close_request.h"
 
 #include <X11/Xatom.h>
@@ -39,7 +40,10 @@ pid_t serverPid = -1;
 pid_t programPid = -1;
 int displayNumber = -1;
 Display *display = nullptr;
+// The client area the program draws in, and the titled top-level window
+// that holds it: the same window except under Wine.
 Window window = 0;
+Window topLevel = 0;
 
 // X errors (such as reading an unmapped menu) are expected while polling;
 // the default handler would end the test process.
@@ -107,9 +111,18 @@ void stopChild(pid_t &pid) {
 std::string displayName() { return ":" + std::to_string(displayNumber); }
 
 // Under a window manager the screen leaves room for its frame around the
-// tallest window the scenarios use (512 x 1024).
+// tallest window the scenarios use (512 x 1024), and under Wine for its
+// title bar.
 std::string screenGeometry() {
-    return currentSetting() == Setting::kDesktop ? "1600x1200x24" : "1280x1024x24";
+    switch (currentSetting()) {
+    case Setting::kDesktop:
+        return "1600x1200x24";
+    case Setting::kWindows:
+        return kWineScreenSize;
+    case Setting::kBare:
+        break;
+    }
+    return "1280x1024x24";
 }
 
 bool serverReady(int number) {
@@ -155,22 +168,6 @@ bool serverReady(int number) {
            << (status == kNotFound ? " (is Xvfb installed?)" : "");
 }
 
-std::vector<Window> childWindows(Window parent) {
-    Window root = 0;
-    Window grandparent = 0;
-    Window *children = nullptr;
-    unsigned int childCount = 0;
-    std::vector<Window> windows;
-    if (XQueryTree(display, parent, &root, &grandparent, &children, &childCount) == 0) {
-        return windows;
-    }
-    windows.assign(children, children + childCount);
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return windows;
-}
-
 // The program's window wherever it is in the tree, level by level: a child
 // of the root in a bare server, inside the frame a window manager put it in.
 Window findProgramWindow() {
@@ -196,7 +193,44 @@ bool windowViewable(Window candidate) {
     return XGetWindowAttributes(display, candidate, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+void locateProgramWindow() {
+    topLevel = findProgramWindow();
+    window = currentSetting() == Setting::kWindows && topLevel != 0 ? wineClientArea(topLevel) : topLevel;
+}
+
+pid_t spawnProgram() {
+    if (currentSetting() == Setting::kWindows) {
+        std::vector<std::string> command = wineProgramCommand();
+        std::vector<char *> argv;
+        argv.reserve(command.size() + 1);
+        for (std::string &word : command) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        return spawn(argv.data(), displayName().c_str(), false);
+    }
+    char program[] = TRIANGLADE_PROGRAM;
+    char *const argv[] = {program, nullptr};
+    return spawn(argv, displayName().c_str(), false);
+}
+
 } // namespace
+
+std::vector<Window> childWindows(Window parent) {
+    Window root = 0;
+    Window grandparent = 0;
+    Window *children = nullptr;
+    unsigned int childCount = 0;
+    std::vector<Window> windows;
+    if (XQueryTree(display, parent, &root, &grandparent, &children, &childCount) == 0) {
+        return windows;
+    }
+    windows.assign(children, children + childCount);
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return windows;
+}
 
 std::vector<Window> topLevelWindows() { return childWindows(DefaultRootWindow(display)); }
 
@@ -228,9 +262,14 @@ bool windowTitled(Window candidate, const char *title) {
 }
 
 ::testing::AssertionResult startProgram() {
-    char program[] = TRIANGLADE_PROGRAM;
-    char *const argv[] = {program, nullptr};
-    programPid = spawn(argv, displayName().c_str(), false);
+    if (currentSetting() == Setting::kWindows) {
+        ::testing::AssertionResult ready = prepareWine();
+        if (!ready) {
+            return ready;
+        }
+        stopWineServer();
+    }
+    programPid = spawnProgram();
     int status = 0;
     const bool drawn = pollUntil(
         [&] {
@@ -238,7 +277,9 @@ bool windowTitled(Window candidate, const char *title) {
                 programPid = -1;
                 return true;
             }
-            window = window != 0 ? window : findProgramWindow();
+            if (window == 0) {
+                locateProgramWindow();
+            }
             Picture picture;
             return window != 0 && windowViewable(window) && capture(window, picture) &&
                    picture.at(picture.width / 2, picture.height / 2) == kWhite;
@@ -257,8 +298,12 @@ bool windowTitled(Window candidate, const char *title) {
 
 void stopAll() {
     stopChild(programPid);
+    if (currentSetting() == Setting::kWindows) {
+        stopWineServer();
+    }
     window = 0;
     stopWindowManager();
+    topLevel = 0;
     if (display != nullptr) {
         XCloseDisplay(display);
         display = nullptr;
@@ -284,7 +329,7 @@ bool programRunning() {
             return asked;
         }
     } else {
-        XResizeWindow(display, window, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+        XResizeWindow(display, topLevel, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
         XSync(display, False);
     }
     Picture picture;
@@ -305,7 +350,7 @@ bool programRunning() {
             return asked;
         }
     } else {
-        sendCloseRequest(display, window);
+        sendCloseRequest(display, topLevel);
     }
     exitStatus = -1;
     if (!pollUntil([&] { return exited(programPid, &exitStatus); }, kEffectTimeoutMs)) {
@@ -314,6 +359,7 @@ bool programRunning() {
     }
     programPid = -1;
     window = 0;
+    topLevel = 0;
     return ::testing::AssertionSuccess();
 }
 

@@ -26,11 +26,13 @@ constexpr int kEffectTimeoutMs = 5000;
 void stopAll();
 
 Display *xDisplay();
-// The children of the root window, bottom to top.
+// The children of a window, and those of the root window, bottom to top.
+std::vector<Window> childWindows(Window parent);
 std::vector<Window> topLevelWindows();
 bool windowTitled(Window candidate, const char *title);
-// The program's own window (its client area, inside the manager's frame
-// when there is a manager).
+// The program's own window: its client area, inside the manager's frame
+// when there is a manager; under Wine a child of the titled window Wine
+// makes.
 Window programWindow();
 bool programRunning();
 
