@@ -37,12 +37,13 @@ Window programWindow();
 bool programRunning();
 
 // Resizes the program's window (through the window manager when there is
-// one) and waits until the server reports that exact size for its client
+// one; under Wine its titled window, which Wine follows with the client
+// area) and waits until the server reports that exact size for its client
 // area; the program redraws it some moments later.
 ::testing::AssertionResult resizeProgramWindow(int width, int height);
-// Sends WM_DELETE_WINDOW (asks the window manager to close the window,
-// when there is one) and waits for the program to exit; the exit status is
-// stored in exitStatus (-1 when it died from a signal).
+// Sends WM_DELETE_WINDOW to the titled window (asks the window manager to
+// close the window, when there is one) and waits for the program to exit;
+// the exit status is stored in exitStatus (-1 when it died from a signal).
 ::testing::AssertionResult closeProgramWindow(int &exitStatus);
 
 // Other programs on the private server (the window manager and the tools
