@@ -11,6 +11,8 @@ testPackages=("${buildPackages[@]}" libgtest-dev clang-format clang-tidy
   desktop-file-utils mandoc libxml2-utils dpkg-dev file)
 testPackages+=(clang libclang-rt-14-dev valgrind xdotool)
 testPackages+=(openbox wmctrl)
+# The end-to-end scenarios again with the Windows build, under Wine.
+testPackages+=(wine64)
 testPackages+=("${packagePackages[@]}" "${screenshotPackages[@]}" lintian devscripts appstream diffoscope-minimal)
 testPackages+=("${windowsPackages[@]}" unzip)
 benchPackages=("${buildPackages[@]}" libbenchmark-dev xvfb xauth libx11-dev)
