@@ -51,7 +51,7 @@ constexpr std::uint32_t kNoColor = 0xFF000000U;
 
 struct PopUp {
     Window id;
-    int x; // root coordinates
+    int x; // in the program's window
     int y;
     int width;
     int height;
@@ -115,25 +115,25 @@ bool popUpShows(Window id, Picture &picture, std::uint32_t &background) {
 
 // The pop-ups on screen now; returns how many were stored in popUps.
 int shownPopUps(PopUp (&popUps)[kMaxMenus]) {
+    Display *display = xDisplay();
     int count = 0;
     for (const Window candidate : topLevelWindows()) {
         XWindowAttributes attributes{};
         Picture picture;
         std::uint32_t background = 0;
-        if (count < kMaxMenus && XGetWindowAttributes(xDisplay(), candidate, &attributes) != 0 &&
+        PopUp found{candidate, 0, 0, 0, 0};
+        Window child = 0;
+        if (count < kMaxMenus && XGetWindowAttributes(display, candidate, &attributes) != 0 &&
             attributes.map_state == IsViewable && windowTitled(candidate, kMenuTitle) &&
-            popUpShows(candidate, picture, background)) {
-            popUps[count++] =
-                PopUp{candidate, attributes.x, attributes.y, attributes.width, attributes.height};
+            popUpShows(candidate, picture, background) &&
+            XTranslateCoordinates(display, candidate, programWindow(), 0, 0, &found.x, &found.y, &child) !=
+                0) {
+            found.width = attributes.width;
+            found.height = attributes.height;
+            popUps[count++] = found;
         }
     }
     return count;
-}
-
-void windowOrigin(int &x, int &y) {
-    Display *display = xDisplay();
-    Window child = 0;
-    XTranslateCoordinates(display, programWindow(), DefaultRootWindow(display), 0, 0, &x, &y, &child);
 }
 
 // Neither a pop-up window nor what one left on the program's window shows
@@ -147,12 +147,9 @@ bool popUpsGone(const PopUp *seen, int seenCount) {
     if (!capture(programWindow(), picture)) {
         return false;
     }
-    int originX = 0;
-    int originY = 0;
-    windowOrigin(originX, originY);
     for (int i = 0; i < seenCount; ++i) {
         std::uint32_t background = 0;
-        const Area area{seen[i].x - originX, seen[i].y - originY, seen[i].width, seen[i].height};
+        const Area area{seen[i].x, seen[i].y, seen[i].width, seen[i].height};
         if (looksLikePopUp(picture, area, background)) {
             return false;
         }
@@ -168,21 +165,15 @@ bool waitUntilGone(const PopUp *seen, int seenCount) {
     return pollUntil([&] { return popUpsGone(seen, seenCount); }, kMenuTimeoutMs + seenCount * kHideStallMs);
 }
 
-// Waits for a pop-up with its top-left at root position (x, y), or for any
-// pop-up other than exclude when x is negative.
-bool waitForPopUp(int x, int y, Window exclude, PopUp &found) {
+// Waits until a pop-up that wanted accepts shows.
+template <typename Wanted> bool waitForPopUp(const Wanted &wanted, PopUp &found) {
+    PopUp popUps[kMaxMenus];
     return pollUntil(
         [&] {
-            PopUp popUps[kMaxMenus];
             const int count = shownPopUps(popUps);
-            for (int i = 0; i < count; ++i) {
-                const bool placed = x < 0 ? popUps[i].id != exclude : popUps[i].x == x && popUps[i].y == y;
-                if (placed) {
-                    found = popUps[i];
-                    return true;
-                }
-            }
-            return false;
+            const PopUp *match = std::find_if(popUps, popUps + count, wanted);
+            found = match != popUps + count ? *match : found;
+            return match != popUps + count;
         },
         kMenuTimeoutMs);
 }
@@ -219,19 +210,12 @@ bool findHighlight(const PopUp &popUp, Band &band) {
     return count > 0 && band.height >= kFewestEntryRows;
 }
 
-::testing::AssertionResult movePointerToRoot(int rootX, int rootY) {
-    int originX = 0;
-    int originY = 0;
-    windowOrigin(originX, originY);
-    return movePointer(rootX - originX, rootY - originY);
-}
-
 // Moves onto the entry and waits for its highlight. The entries' height and
 // where they start come from whichever entry shows highlighted once the
 // pointer is over the middle of the pop-up.
 ::testing::AssertionResult hoverEntry(const PopUp &popUp, int entry) {
     const int middleX = popUp.x + popUp.width / 2;
-    ::testing::AssertionResult moved = movePointerToRoot(middleX, popUp.y + popUp.height / 2);
+    ::testing::AssertionResult moved = movePointer(middleX, popUp.y + popUp.height / 2);
     Band seen{};
     if (!moved) {
         return moved;
@@ -247,7 +231,7 @@ bool findHighlight(const PopUp &popUp, Band &band) {
                << "the pop-up at (" << popUp.x << ", " << popUp.y << "), " << popUp.height
                << " pixels high with entries of " << seen.height << ", has no entry " << entry;
     }
-    moved = movePointerToRoot(middleX, popUp.y + entryTop + seen.height / 2);
+    moved = movePointer(middleX, popUp.y + entryTop + seen.height / 2);
     if (!moved) {
         return moved;
     }
@@ -286,18 +270,17 @@ void moveToRest() {
         return step;
     }
     clickStill(kRightButton);
-    int originX = 0;
-    int originY = 0;
-    windowOrigin(originX, originY);
     // The menu, and the submenu when there is one.
-    PopUp seen[2];
+    PopUp seen[2]{};
     int seenCount = 0;
-    if (!waitForPopUp(originX + kOpenX, originY + kOpenY, 0, seen[seenCount])) {
+    if (!waitForPopUp([](const PopUp &popUp) { return popUp.x == kOpenX && popUp.y == kOpenY; },
+                      seen[seenCount])) {
         return ::testing::AssertionFailure() << "no pop-up opened at the pointer after a right click";
     }
     step = hoverEntry(seen[seenCount++], mainEntry);
     if (step && subEntry != kNoSubmenu) {
-        if (!waitForPopUp(-1, -1, seen[0].id, seen[seenCount])) {
+        const Window menu = seen[0].id;
+        if (!waitForPopUp([menu](const PopUp &popUp) { return popUp.id != menu; }, seen[seenCount])) {
             return ::testing::AssertionFailure() << "no submenu opened from main entry " << mainEntry;
         }
         step = hoverEntry(seen[seenCount++], subEntry);
