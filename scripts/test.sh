@@ -3,7 +3,8 @@
 # sessions among them), the lint checks, the install and package checks and
 # the end-to-end tests in a private X server, bare and under a window manager
 # (ctest labels e2e and desktop), the checks of the cross-built Windows
-# program and its zip; then the sanitizer build of the unit tests, a bounded
+# program and its zip, and the end-to-end tests again with that program under
+# Wine (label windows); then the sanitizer build of the unit tests, a bounded
 # fuzzing run and the program under valgrind.
 # Exits non-zero when any fails.
 set -euo pipefail
