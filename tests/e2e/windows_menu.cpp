@@ -210,10 +210,15 @@ bool findHighlight(const PopUp &popUp, Band &band) {
     return count > 0 && band.height >= kFewestEntryRows;
 }
 
-// Moves onto the entry and waits for its highlight. The entries' height and
-// where they start come from whichever entry shows highlighted once the
-// pointer is over the middle of the pop-up.
-::testing::AssertionResult hoverEntry(const PopUp &popUp, int entry) {
+bool highlightIs(const PopUp &popUp, const Band &expected) {
+    Band now{};
+    return findHighlight(popUp, now) && now.top == expected.top && now.height == expected.height;
+}
+
+// Moves onto the entry and waits for its highlight, which it stores in
+// shown. The entries' height and where they start come from whichever entry
+// shows highlighted once the pointer is over the middle of the pop-up.
+::testing::AssertionResult hoverEntry(const PopUp &popUp, int entry, Band &shown) {
     const int middleX = popUp.x + popUp.width / 2;
     ::testing::AssertionResult moved = movePointer(middleX, popUp.y + popUp.height / 2);
     Band seen{};
@@ -235,10 +240,8 @@ bool findHighlight(const PopUp &popUp, Band &band) {
     if (!moved) {
         return moved;
     }
-    Band now{};
-    if (!pollUntil(
-            [&] { return findHighlight(popUp, now) && now.top == entryTop && now.height == seen.height; },
-            kMenuTimeoutMs)) {
+    shown = Band{entryTop, seen.height};
+    if (!pollUntil([&] { return highlightIs(popUp, shown); }, kMenuTimeoutMs)) {
         return ::testing::AssertionFailure()
                << "entry " << entry << " (rows " << entryTop << " to " << entryTop + seen.height - 1
                << ") of the pop-up at (" << popUp.x << ", " << popUp.y << ") never showed highlighted";
@@ -277,18 +280,25 @@ void moveToRest() {
                       seen[seenCount])) {
         return ::testing::AssertionFailure() << "no pop-up opened at the pointer after a right click";
     }
-    step = hoverEntry(seen[seenCount++], mainEntry);
+    Band highlight{};
+    step = hoverEntry(seen[seenCount++], mainEntry, highlight);
     if (step && subEntry != kNoSubmenu) {
         const Window menu = seen[0].id;
         if (!waitForPopUp([menu](const PopUp &popUp) { return popUp.id != menu; }, seen[seenCount])) {
             return ::testing::AssertionFailure() << "no submenu opened from main entry " << mainEntry;
         }
-        step = hoverEntry(seen[seenCount++], subEntry);
+        step = hoverEntry(seen[seenCount++], subEntry, highlight);
     }
     if (!step) {
         return step;
     }
-    clickStill(kLeftButton);
+    holdStill();
+    const PopUp &chosen = seen[seenCount - 1];
+    if (!highlightIs(chosen, highlight)) {
+        return ::testing::AssertionFailure() << "the entry lost its highlight before the click";
+    }
+    clickButton(kLeftButton);
+    holdStill();
     moveToRest();
     if (!waitUntilGone(seen, seenCount)) {
         return ::testing::AssertionFailure()
