@@ -16,7 +16,7 @@ bash "$root/scripts/deps.sh" "${testPackages[@]}"
 build="$root/build-test"
 bash "$root/scripts/windows.sh" "$build/windows"
 cd "$root"
-cmake --preset test >/dev/null
+cmake --preset test -DTRIANGLADE_WINDOWS_PROGRAM="$build/windows/trianglade.exe" >/dev/null
 cmake --build --preset test -j "$(nproc)"
 ctest --preset test -j "$(nproc)"
 bash "$root/tests/reliability/run.sh"
