@@ -12,11 +12,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
 . "$root/scripts/packages.sh"
 bash "$root/scripts/deps.sh" "${testPackages[@]}"
-# The builds are the presets in CMakePresets.json, run from the root.
-build="$root/build-test"
-bash "$root/scripts/windows.sh" "$build/windows"
+# The builds are the presets in CMakePresets.json, run from the root; the
+# test preset cross-builds the Windows program too.
 cd "$root"
-cmake --preset test -DTRIANGLADE_WINDOWS_PROGRAM="$build/windows/trianglade.exe" >/dev/null
+cmake --preset test >/dev/null
 cmake --build --preset test -j "$(nproc)"
 ctest --preset test -j "$(nproc)"
 bash "$root/tests/reliability/run.sh"
