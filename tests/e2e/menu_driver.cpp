@@ -174,16 +174,16 @@ void closeMenus() {
 
 } // namespace
 
+// freeglut's own pop-ups on X, or GLUT for Windows' pop-ups under Wine.
 ::testing::AssertionResult chooseMenuEntry(int mainEntry, int subEntry) {
-    if (currentSetting() == Setting::kWindows) {
-        return chooseWindowsMenuEntry(mainEntry, subEntry);
-    }
-    ::testing::AssertionResult first = tryMenuEntry(mainEntry, subEntry);
+    const bool windows = currentSetting() == Setting::kWindows;
+    const auto tryEntry = windows ? tryWindowsMenuEntry : tryMenuEntry;
+    ::testing::AssertionResult first = tryEntry(mainEntry, subEntry);
     if (first) {
         return first;
     }
-    closeMenus();
-    ::testing::AssertionResult second = tryMenuEntry(mainEntry, subEntry);
+    (windows ? closeWindowsPopUps : closeMenus)();
+    ::testing::AssertionResult second = tryEntry(mainEntry, subEntry);
     if (second) {
         return second;
     }

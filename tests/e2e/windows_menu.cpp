@@ -263,6 +263,8 @@ void moveToRest() {
     (void)movePointer(attributes.width - kRestInset, attributes.height - kRestInset);
 }
 
+} // namespace
+
 ::testing::AssertionResult tryWindowsMenuEntry(int mainEntry, int subEntry) {
     PopUp open[kMaxMenus];
     if (!pollUntil([&] { return shownPopUps(open) == 0; }, kMenuTimeoutMs)) {
@@ -309,7 +311,7 @@ void moveToRest() {
 }
 
 // A click outside the pop-ups closes them; the program never sees it.
-void closePopUps() {
+void closeWindowsPopUps() {
     PopUp popUps[kMaxMenus];
     const int count = shownPopUps(popUps);
     if (count == 0) {
@@ -319,21 +321,4 @@ void closePopUps() {
     clickStill(kLeftButton);
     (void)movePointer(kRestInset, kRestInset);
     waitUntilGone(popUps, count);
-}
-
-} // namespace
-
-::testing::AssertionResult chooseWindowsMenuEntry(int mainEntry, int subEntry) {
-    ::testing::AssertionResult first = tryWindowsMenuEntry(mainEntry, subEntry);
-    if (first) {
-        return first;
-    }
-    closePopUps();
-    ::testing::AssertionResult second = tryWindowsMenuEntry(mainEntry, subEntry);
-    if (second) {
-        return second;
-    }
-    return ::testing::AssertionFailure()
-           << "menu entry " << mainEntry << "/" << subEntry << " not chosen: first try: " << first.message()
-           << "; second try: " << second.message();
 }

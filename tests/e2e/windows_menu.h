@@ -1,10 +1,12 @@
 // Choosing an entry of the Windows build's pop-up menus under Wine, where
-// GLUT draws the pop-ups itself. menu_driver's chooseMenuEntry hands over
-// to this in the windows setting.
+// GLUT draws the pop-ups itself. menu_driver's chooseMenuEntry uses these
+// in the windows setting, for each of its tries.
 #pragma once
 
 #include <gtest/gtest.h>
 
-// Chooses a main menu entry, or an entry of its submenu (subEntry is
-// kNoSubmenu for none), and waits until no pop-up shows any more.
-::testing::AssertionResult chooseWindowsMenuEntry(int mainEntry, int subEntry);
+// One try at a main menu entry, or an entry of its submenu (subEntry is
+// kNoSubmenu for none), waiting until no pop-up shows any more.
+::testing::AssertionResult tryWindowsMenuEntry(int mainEntry, int subEntry);
+// Closes the pop-ups a failed try left showing.
+void closeWindowsPopUps();
