@@ -1,0 +1,70 @@
+// Point-in-quad by edge functions over the pixel centres of the quad's
+// bounding box.
+#include "tests/layer/coverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double edge(const WindowVertex &a, const WindowVertex &b, double x, double y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+}
+
+// Strictly inside every outer edge of the convex quad: the diagonal that
+// splits it into two triangles is no edge, and a triangle's repeated
+// corner makes an edge of no length, which is skipped.
+bool insideQuad(const Quad &quad, double x, double y) {
+    int positive = 0;
+    int negative = 0;
+    for (int i = 0; i < 4; ++i) {
+        const WindowVertex &a = quad.corner[i];
+        const WindowVertex &b = quad.corner[(i + 1) % 4];
+        if (a.x == b.x && a.y == b.y) {
+            continue;
+        }
+        const double side = edge(a, b, x, y);
+        positive += side > 0 ? 1 : 0;
+        negative += side < 0 ? 1 : 0;
+        if (side == 0) {
+            return false;
+        }
+    }
+    return positive == 0 || negative == 0;
+}
+
+} // namespace
+
+std::set<Pixel> coveredPixels(const Quad &quad) {
+    float left = quad.corner[0].x;
+    float right = left;
+    float bottom = quad.corner[0].y;
+    float top = bottom;
+    for (const WindowVertex &corner : quad.corner) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
+    }
+    std::set<Pixel> pixels;
+    for (int y = static_cast<int>(std::floor(bottom)) - 1; y <= static_cast<int>(std::ceil(top)); ++y) {
+        for (int x = static_cast<int>(std::floor(left)) - 1; x <= static_cast<int>(std::ceil(right)); ++x) {
+            const double cx = x + 0.5;
+            const double cy = y + 0.5;
+            if (insideQuad(quad, cx, cy)) {
+                pixels.insert({x, y});
+            }
+        }
+    }
+    return pixels;
+}
+
+std::set<Pixel> pixelBlock(int x0, int y0, int x1, int y1) {
+    std::set<Pixel> pixels;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            pixels.insert({x, y});
+        }
+    }
+    return pixels;
+}

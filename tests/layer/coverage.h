@@ -1,0 +1,17 @@
+// Which pixels a quad of the drawing layer covers when a GPU rasterises
+// it: those whose centres lie inside it. The layer
+// keeps every edge off pixel centres where the desktop driver would have
+// to break a tie, so "inside" needs no tie rule here. Pixels are counted
+// as OpenGL counts them: column x, row y from the bottom of the window.
+#pragma once
+
+#include "web/window_vertex.h"
+
+#include <set>
+#include <utility>
+
+using Pixel = std::pair<int, int>; // column, row
+
+std::set<Pixel> coveredPixels(const Quad &quad);
+// Every pixel of the rectangle of columns x0 .. x1 and rows y0 .. y1.
+std::set<Pixel> pixelBlock(int x0, int y0, int x1, int y1);

@@ -1,0 +1,205 @@
+// The OpenGL calls the program makes, through the layer, as the quads and
+// clears the GPU is handed: positions in window pixels, depths, colours,
+// the polygon modes, the density of the screen, and when a batch is sent.
+#include "tests/layer/coverage.h"
+#include "tests/layer/recording_renderer.h"
+#include "web/fixed_pipeline.h"
+#include "web/quad_batch.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The program's state after start-up and a reshape to 512 x 512.
+class PipelineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        startRecording();
+        glClearColor(1.0F, 1.0F, 1.0F, 1.0F);
+        glPointSize(10.0F);
+        glLineWidth(5.0F);
+        glEnable(GL_DEPTH_TEST);
+        glViewport(0, 0, 512, 512);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-1.0, 1.0, -1.0, 1.0, 0.0, 10.0);
+    }
+};
+
+void drawTriangle(GLenum polygonMode, double z) {
+    glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
+    glBegin(GL_TRIANGLES);
+    glColor3d(1.0, 0.0, 0.0);
+    glVertex3d(-0.5, -0.5, z);
+    glColor3d(0.0, 1.0, 0.0);
+    glVertex3d(0.5, -0.5, z);
+    glColor3d(0.0, 0.0, 1.0);
+    glVertex3d(0.0, 0.5, z);
+    glEnd();
+}
+
+TEST_F(PipelineTest, APointAtTheCentreCoversTheTenPixelsAroundIt) {
+    glBegin(GL_POINTS);
+    glColor3d(0.0, 0.0, 0.0);
+    glVertex3d(0.0, 0.0, 0.0);
+    glEnd();
+    glFlush();
+    const std::vector<Quad> quads = recordedQuads();
+    ASSERT_EQ(quads.size(), 1U);
+    EXPECT_EQ(coveredPixels(quads[0]), pixelBlock(251, 251, 260, 260));
+    EXPECT_FLOAT_EQ(quads[0].corner[0].z, -1.0F) << "z = 0 is the near plane";
+}
+
+TEST_F(PipelineTest, FillsLieBehindMarksAndCarryTheirVertexColours) {
+    drawTriangle(GL_FILL, -1.0);
+    glFlush();
+    const std::vector<Quad> quads = recordedQuads();
+    ASSERT_EQ(quads.size(), 1U);
+    const Quad &fill = quads[0];
+    EXPECT_FLOAT_EQ(fill.corner[0].x, 128.0F);
+    EXPECT_FLOAT_EQ(fill.corner[0].y, 128.0F);
+    EXPECT_FLOAT_EQ(fill.corner[2].x, 256.0F);
+    EXPECT_FLOAT_EQ(fill.corner[2].y, 384.0F);
+    EXPECT_FLOAT_EQ(fill.corner[0].z, -0.8F);
+    EXPECT_EQ(fill.corner[0].color.red, 255);
+    EXPECT_EQ(fill.corner[1].color.green, 255);
+    EXPECT_EQ(fill.corner[2].color.blue, 255);
+    EXPECT_EQ(fill.corner[3].color.blue, 255);
+}
+
+struct ModeCase {
+    const char *name;
+    GLenum mode;
+    std::size_t quads;
+};
+
+class PolygonModeTest : public PipelineTest, public ::testing::WithParamInterface<ModeCase> {};
+
+// A strip of five vertices is three triangles: three fills, nine edges
+// (inner edges twice, as OpenGL draws them) or nine corners.
+TEST_P(PolygonModeTest, DrawsEveryTriangleInItsMode) {
+    glPolygonMode(GL_FRONT_AND_BACK, GetParam().mode);
+    glBegin(GL_TRIANGLE_STRIP);
+    const double corners[5][2] = {{-0.5, 0.0}, {-0.25, 0.5}, {0.0, 0.0}, {0.25, 0.5}, {0.5, 0.0}};
+    for (const auto &corner : corners) {
+        glVertex3d(corner[0], corner[1], 0.0);
+    }
+    glEnd();
+    glFlush();
+    EXPECT_EQ(recordedQuads().size(), GetParam().quads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PolygonModeTest,
+                         ::testing::Values(ModeCase{"Fill", GL_FILL, 3}, ModeCase{"Line", GL_LINE, 9},
+                                           ModeCase{"Point", GL_POINT, 9}),
+                         [](const ::testing::TestParamInfo<ModeCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PipelineTest, OutlinedEdgesAreFivePixelLinesFromCornerToCorner) {
+    drawTriangle(GL_LINE, 0.0);
+    glFlush();
+    const std::vector<Quad> quads = recordedQuads();
+    ASSERT_EQ(quads.size(), 3U);
+    // The bottom edge, y = 128 from x = 128 to 384: rows 125 .. 129.
+    std::set<Pixel> column200;
+    for (const Pixel &pixel : coveredPixels(quads[0])) {
+        if (pixel.first == 200) {
+            column200.insert(pixel);
+        }
+    }
+    EXPECT_EQ(column200, pixelBlock(200, 125, 200, 129));
+}
+
+TEST_F(PipelineTest, TheFaceDecidesThePolygonModeWhenTheyDiffer) {
+    glPolygonMode(GL_FRONT, GL_LINE);
+    glPolygonMode(GL_BACK, GL_POINT);
+    glBegin(GL_TRIANGLES);
+    glVertex3d(-0.5, -0.5, 0.0); // counter-clockwise: front
+    glVertex3d(0.5, -0.5, 0.0);
+    glVertex3d(0.0, 0.5, 0.0);
+    glVertex3d(-0.5, -0.5, 0.0); // clockwise: back
+    glVertex3d(0.0, 0.5, 0.0);
+    glVertex3d(0.5, -0.5, 0.0);
+    glEnd();
+    glFlush();
+    EXPECT_EQ(recordedQuads().size(), 6U) << "three edges, then three corners";
+}
+
+TEST_F(PipelineTest, ARotationTurnsTheDrawingAboutTheCentre) {
+    glMatrixMode(GL_MODELVIEW);
+    glRotatef(90.0F, 0.0F, 0.0F, 1.0F);
+    glBegin(GL_POINTS);
+    glVertex3d(0.5, 0.0, 0.0);
+    glEnd();
+    glFlush();
+    // World (0.5, 0) turned to (0, 0.5): window (256, 384).
+    EXPECT_EQ(coveredPixels(recordedQuads().at(0)), pixelBlock(251, 379, 260, 388));
+}
+
+TEST_F(PipelineTest, AClearSendsWhatCameBeforeItFirst) {
+    drawTriangle(GL_FILL, -1.0);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const std::vector<RecordedCall> &calls = recordedCalls();
+    ASSERT_EQ(calls.size(), 2U);
+    EXPECT_FALSE(calls[0].isClear);
+    ASSERT_TRUE(calls[1].isClear);
+    EXPECT_TRUE(calls[1].clear.color);
+    EXPECT_TRUE(calls[1].clear.depth);
+    EXPECT_FLOAT_EQ(calls[1].clear.red, 1.0F);
+    EXPECT_FLOAT_EQ(calls[1].clear.depthValue, 1.0F);
+}
+
+TEST_F(PipelineTest, ANewViewportOrDepthTestStartsANewDraw) {
+    drawTriangle(GL_FILL, -1.0);
+    glViewport(0, 0, 1024, 512);
+    drawTriangle(GL_FILL, -1.0);
+    glDisable(GL_DEPTH_TEST);
+    drawTriangle(GL_FILL, -1.0);
+    glFlush();
+    const std::vector<RecordedCall> &calls = recordedCalls();
+    ASSERT_EQ(calls.size(), 3U);
+    EXPECT_EQ(calls[0].draw.state.width, 512);
+    EXPECT_EQ(calls[1].draw.state.width, 1024);
+    EXPECT_TRUE(calls[1].draw.state.depthTest);
+    EXPECT_FALSE(calls[2].draw.state.depthTest);
+}
+
+TEST_F(PipelineTest, TwiceTheDensityDrawsEverythingTwiceAsLarge) {
+    setDevicePixelRatio(2.0F);
+    glBegin(GL_POINTS);
+    glVertex3d(0.0, 0.0, 0.0);
+    glEnd();
+    glFlush();
+    const std::vector<RecordedCall> &calls = recordedCalls();
+    ASSERT_EQ(calls.size(), 1U);
+    EXPECT_EQ(calls[0].draw.state.width, 1024);
+    EXPECT_EQ(calls[0].draw.state.height, 1024);
+    EXPECT_EQ(coveredPixels(calls[0].draw.quads.at(0)), pixelBlock(502, 502, 521, 521));
+}
+
+TEST_F(PipelineTest, AFullBatchIsSentAndTheNextQuadStartsAnother) {
+    glBegin(GL_POINTS);
+    for (int i = 0; i <= kBatchQuads; ++i) {
+        glVertex3d(0.0, 0.0, 0.0);
+    }
+    glEnd();
+    glFlush();
+    const std::vector<RecordedCall> &calls = recordedCalls();
+    ASSERT_EQ(calls.size(), 2U);
+    EXPECT_EQ(calls[0].draw.quads.size(), static_cast<std::size_t>(kBatchQuads));
+    EXPECT_EQ(calls[1].draw.quads.size(), 1U);
+}
+
+TEST_F(PipelineTest, VerticesOutsideBeginAndEndDrawNothing) {
+    glVertex3d(0.0, 0.0, 0.0);
+    glEnd();
+    glFlush();
+    EXPECT_TRUE(recordedCalls().empty());
+}
+
+} // namespace

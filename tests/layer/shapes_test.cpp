@@ -1,0 +1,125 @@
+// Points and wide lines against pixels worked out by hand: which columns
+// and rows OpenGL's rules give a 10 px point and a 5 px aliased line, with
+// the ties on pixel centres going where the desktop driver puts them (the
+// lower row of a horizontal line, the left column of a vertical one).
+// Pixels are OpenGL's: column x, row y counted from the bottom.
+#include "tests/layer/coverage.h"
+#include "web/raster_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+WindowVertex at(float x, float y) { return WindowVertex{x, y, 0.0F, Rgba{0, 0, 0, 255}}; }
+
+struct PointCase {
+    const char *name;
+    float x;
+    float y;
+    float size;
+    int left; // the block of pixels covered
+    int bottom;
+    int right;
+    int top;
+};
+
+class PointSquareTest : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(PointSquareTest, CoversTheBlockOfItsSize) {
+    const PointCase &row = GetParam();
+    EXPECT_EQ(coveredPixels(pointSquare(at(row.x, row.y), row.size)),
+              pixelBlock(row.left, row.bottom, row.right, row.top));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PointSquareTest,
+                         ::testing::Values(
+                             // A press lands on a pixel corner: ten columns and rows, five on each side.
+                             PointCase{"TenOnAPixelCorner", 100.0F, 100.0F, 10.0F, 95, 95, 104, 104},
+                             // Turned vertices fall between corners: the nearest corner is the centre.
+                             PointCase{"TenNearerTheLowerCorner", 100.4F, 99.6F, 10.0F, 95, 95, 104, 104},
+                             PointCase{"TenNearerTheUpperCorner", 100.6F, 100.5F, 10.0F, 96, 96, 105, 105},
+                             // An odd size centres on a pixel centre.
+                             PointCase{"FiveOnAPixelCorner", 100.0F, 100.0F, 5.0F, 98, 98, 102, 102},
+                             // Sizes round to whole pixels, and never below one.
+                             PointCase{"RoundedUp", 100.0F, 100.0F, 9.6F, 95, 95, 104, 104},
+                             PointCase{"AtLeastOnePixel", 10.2F, 10.7F, 0.2F, 10, 10, 10, 10},
+                             // Twice the density: twenty device pixels for ten page pixels.
+                             PointCase{"TwentyForADensityOfTwo", 200.0F, 200.0F, 20.0F, 190, 190, 209, 209}),
+                         [](const ::testing::TestParamInfo<PointCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+struct LineCase {
+    const char *name;
+    WindowVertex a;
+    WindowVertex b;
+    float width;
+    int column; // one column (x-major) or row (y-major) across the line
+    bool xMajor;
+    int from; // the rows (or columns) covered there
+    int to;
+};
+
+class WideLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(WideLineTest, CoversWidthPixelsAcrossItsMinorAxis) {
+    const LineCase &row = GetParam();
+    std::set<Pixel> across;
+    for (const Pixel &pixel : coveredPixels(wideLine(row.a, row.b, row.width))) {
+        if ((row.xMajor ? pixel.first : pixel.second) == row.column) {
+            across.insert(pixel);
+        }
+    }
+    const std::set<Pixel> expected = row.xMajor ? pixelBlock(row.column, row.from, row.column, row.to)
+                                                : pixelBlock(row.from, row.column, row.to, row.column);
+    EXPECT_EQ(across, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WideLineTest,
+    ::testing::Values(
+        // Along a row at y = 200: centres 197.5 and 202.5 tie; the lower is taken.
+        LineCase{"HorizontalTakesTheLowerTie", at(100, 200), at(300, 200), 5.0F, 150, true, 197, 201},
+        LineCase{"HorizontalEitherDirection", at(300, 200), at(100, 200), 5.0F, 299, true, 197, 201},
+        // Along a column at x = 100: the left tie column is taken.
+        LineCase{"VerticalTakesTheLeftTie", at(100, 100), at(100, 300), 5.0F, 120, false, 97, 101},
+        // At 45 degrees the line counts as x-major: at column 150 (centre
+        // 150.5) it passes y = 150.5, so rows 148.5 .. 152.5 fit.
+        LineCase{"DiagonalIsXMajor", at(100, 100), at(200, 200), 5.0F, 150, true, 148, 152},
+        // y = 0.3 x: at column 50 (centre 50.5) y = 15.15, rows 12.65 .. 17.65.
+        LineCase{"ShallowSlope", at(0, 0), at(100, 30), 5.0F, 50, true, 13, 17},
+        // x = 0.3 y: at row 50 x = 15.15, columns 12.65 .. 17.65.
+        LineCase{"SteepSlope", at(0, 0), at(30, 100), 5.0F, 50, false, 13, 17},
+        // Widths round to whole pixels: 4.6 draws 5, 3 draws 3 (centres 198.5 .. 201.5 at y = 200).
+        LineCase{"WidthRounded", at(100, 200), at(300, 200), 4.6F, 150, true, 197, 201},
+        LineCase{"OddWidthThree", at(100, 200), at(300, 200), 3.0F, 150, true, 198, 200},
+        LineCase{"EvenWidthTwo", at(100, 200.5F), at(300, 200.5F), 2.0F, 150, true, 199, 200}),
+    [](const ::testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
+
+TEST(WideLineTest, RunsFromEndToEndAndCarriesBothColours) {
+    WindowVertex a = at(100, 200);
+    WindowVertex b = at(300, 200);
+    b.color = Rgba{255, 0, 0, 255};
+    const Quad quad = wideLine(a, b, 5.0F);
+    int columns = 0;
+    for (const Pixel &pixel : coveredPixels(quad)) {
+        columns += pixel.second == 199 ? 1 : 0;
+    }
+    EXPECT_EQ(columns, 200) << "columns 100 .. 299";
+    EXPECT_EQ(quad.corner[0].color.red, 0);
+    EXPECT_EQ(quad.corner[1].color.red, 255);
+    EXPECT_EQ(quad.corner[2].color.red, 255);
+    EXPECT_EQ(quad.corner[3].color.red, 0);
+}
+
+TEST(TriangleQuadTest, RepeatsTheLastCornerAndCoversTheTriangle) {
+    const Quad quad = triangleQuad(at(0, 0), at(10, 0), at(0, 10));
+    EXPECT_EQ(quad.corner[3].x, quad.corner[2].x);
+    EXPECT_EQ(quad.corner[3].y, quad.corner[2].y);
+    // Centres strictly inside x + y < 10: 9 + 8 + ... + 1 pixels, none on the hypotenuse.
+    EXPECT_EQ(coveredPixels(quad).size(), 45U);
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+// OpenGL 1.1's fixed-function pipeline, for the calls the program makes,
+// on top of a renderer that draws only triangles. The OpenGL functions
+// themselves (glBegin, glVertex3d, glOrtho, ...) are defined in
+// fixed_pipeline.cpp with their usual C names, so the program calls them
+// unchanged; this header adds what the window layer beneath it sets.
+#pragma once
+
+// Device pixels per page pixel. The program sees its window, its viewport,
+// its point sizes and line widths in page pixels; the layer draws them at
+// the screen's own resolution.
+void setDevicePixelRatio(float ratio);
+float devicePixelRatio();
+// Back to OpenGL's initial state, as a new context starts (tests use it).
+void resetPipeline();

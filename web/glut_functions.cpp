@@ -1,0 +1,29 @@
+// The GLUT calls the layer answers in C++ rather than in the page's
+// script: the buffer swap, which hands the frame's batch to WebGL (the
+// browser shows the frame once the display handler returns), and the
+// hooks the window script calls when the window gets its context and its
+// pixel density.
+#include "web/fixed_pipeline.h"
+#include "web/quad_batch.h"
+#include "web/webgl_renderer.h"
+
+#include <GL/glut.h>
+#include <emscripten/emscripten.h>
+
+// NOLINTBEGIN(readability-identifier-naming): GLUT's own name.
+void glutSwapBuffers() { flushBatch(); }
+// NOLINTEND(readability-identifier-naming)
+
+extern "C" {
+
+// NOLINTBEGIN(readability-identifier-naming): called by name from the window script.
+EMSCRIPTEN_KEEPALIVE void trianglade_window_ready(float pixelRatio) {
+    setDevicePixelRatio(pixelRatio);
+    installWebGLRenderer();
+}
+
+EMSCRIPTEN_KEEPALIVE void trianglade_pixel_ratio(float pixelRatio) { setDevicePixelRatio(pixelRatio); }
+
+EMSCRIPTEN_KEEPALIVE void trianglade_context_lost() { forgetWebGLObjects(); }
+// NOLINTEND(readability-identifier-naming)
+}

@@ -1,0 +1,247 @@
+/**
+ * GLUT's window in the page: the canvas, its size in page pixels, and the
+ * mouse and keyboard as GLUT hands them to the program. Emscripten's own
+ * GLUT keeps the callbacks the program registers (GLUT.mouseFunc, ...),
+ * its redisplay, idle handler and key translation; this file replaces
+ * what does not fit a page: a window sized in page pixels and drawn at
+ * the screen's resolution, resized by dragging its corner, pointer
+ * positions in page pixels, the right button left to the menu, keys kept
+ * from the program while a control of the page has the focus, and timers
+ * that keep their pace.
+ */
+mergeInto(LibraryManager.library, {
+  $TriangladeWindow__deps: ['$GLUT', 'glutPostRedisplay', 'trianglade_window_ready', 'trianglade_pixel_ratio'],
+  $TriangladeWindow: {
+    width: 0, // page pixels, as the program sees its window
+    height: 0,
+    smallest: 64,
+    // The due time of the timer being handled, so that a timer armed from
+    // inside it counts from when it was due rather than from now.
+    timerDue: null,
+    // Buttons whose press went to the program, for their releases.
+    buttonsDown: 0,
+
+    canvas: function() {
+      return Module['canvas'];
+    },
+
+    pixelRatio: function() {
+      return window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+    },
+
+    // The canvas shows width x height page pixels and holds as many
+    // device pixels as the screen shows there.
+    applySize: function() {
+      var canvas = TriangladeWindow.canvas();
+      var ratio = TriangladeWindow.pixelRatio();
+      canvas.style.width = TriangladeWindow.width + 'px';
+      canvas.style.height = TriangladeWindow.height + 'px';
+      canvas.width = Math.round(TriangladeWindow.width * ratio);
+      canvas.height = Math.round(TriangladeWindow.height * ratio);
+      _trianglade_pixel_ratio(ratio);
+    },
+
+    reshape: function() {
+      if (GLUT.reshapeFunc) {
+        {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(TriangladeWindow.width, TriangladeWindow.height);
+      }
+      _glutPostRedisplay();
+    },
+
+    // A new size from the corner grip: the program's reshape handler sees
+    // it, as it sees a window manager's resize on the desktop.
+    resize: function(width, height) {
+      width = Math.max(TriangladeWindow.smallest, Math.round(width));
+      height = Math.max(TriangladeWindow.smallest, Math.round(height));
+      if (width == TriangladeWindow.width && height == TriangladeWindow.height) return;
+      TriangladeWindow.width = width;
+      TriangladeWindow.height = height;
+      TriangladeWindow.applySize();
+      callUserCallback(TriangladeWindow.reshape);
+    },
+
+    // The pointer in page pixels from the canvas's top-left corner, whole
+    // pixels as a window system gives them.
+    position: function(event) {
+      var rect = TriangladeWindow.canvas().getBoundingClientRect();
+      return [Math.floor(event.clientX - rect.left), Math.floor(event.clientY - rect.top)];
+    },
+
+    callMouse: function(button, state, event) {
+      if (!GLUT.mouseFunc) return;
+      var at = TriangladeWindow.position(event);
+      GLUT.saveModifiers(event);
+      callUserCallback(function() {
+        {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(button, state, at[0], at[1]);
+      });
+    },
+
+    onMouseDown: function(event) {
+      var canvas = TriangladeWindow.canvas();
+      if (event.target != canvas) return;
+      event.preventDefault();
+      canvas.focus({preventScroll: true});
+      if (TriangladeMenus.opensOn(event.button)) {
+        TriangladeMenus.openAt(event.button, event.clientX, event.clientY, false);
+        return;
+      }
+      TriangladeWindow.buttonsDown |= 1 << event.button;
+      TriangladeWindow.callMouse(event.button, 0 /* GLUT_DOWN */, event);
+    },
+
+    // A release reaches the program wherever it happens, as a window
+    // system's pointer grab gives it, for the buttons pressed in the window.
+    onMouseUp: function(event) {
+      var bit = 1 << event.button;
+      if (!(TriangladeWindow.buttonsDown & bit)) return;
+      TriangladeWindow.buttonsDown &= ~bit;
+      TriangladeWindow.callMouse(event.button, 1 /* GLUT_UP */, event);
+    },
+
+    onMouseMove: function(event) {
+      var canvas = TriangladeWindow.canvas();
+      var held = TriangladeWindow.buttonsDown != 0;
+      var func = held ? GLUT.motionFunc : GLUT.passiveMotionFunc;
+      if (!func || (!held && event.target != canvas)) return;
+      var at = TriangladeWindow.position(event);
+      callUserCallback(function() {
+        {{{ makeDynCall('vii', 'func') }}}(at[0], at[1]);
+      });
+    },
+
+    // Keys go to the program while the focus is on the canvas or on
+    // nothing in particular; a focused button or the menu keeps its keys.
+    keysForProgram: function() {
+      var focused = document.activeElement;
+      return !focused || focused == document.body || focused == TriangladeWindow.canvas();
+    },
+
+    // Keys a page would otherwise act on (scrolling, for one) that the
+    // program may take; the function keys and Tab keep their usual work
+    // in the browser.
+    keepsDefault: function(event) {
+      return event.keyCode == 9 || (event.keyCode >= 0x70 && event.keyCode <= 0x7b);
+    },
+
+    onKeyDown: function(event) {
+      if (!TriangladeWindow.keysForProgram()) return;
+      var special = GLUT.getSpecialKey(event.keyCode);
+      var key = special !== null ? null : GLUT.getASCIIKey(event);
+      var func = special !== null ? GLUT.specialFunc : GLUT.keyboardFunc;
+      var code = special !== null ? special : key;
+      if (code === null || !func) return;
+      if (!TriangladeWindow.keepsDefault(event)) event.preventDefault();
+      GLUT.saveModifiers(event);
+      callUserCallback(function() {
+        {{{ makeDynCall('viii', 'func') }}}(code, 0, 0);
+      });
+    },
+
+    // The corner grip: dragged with the mouse, a pen or a finger, or moved
+    // with the arrow keys when it has the focus.
+    installGrip: function() {
+      var grip = document.getElementById('resize-grip');
+      if (!grip) return;
+      var start = null;
+      grip.addEventListener('pointerdown', function(event) {
+        if (event.button != 0) return;
+        event.preventDefault();
+        grip.setPointerCapture(event.pointerId);
+        start = {x: event.clientX, y: event.clientY, width: TriangladeWindow.width, height: TriangladeWindow.height};
+      });
+      grip.addEventListener('pointermove', function(event) {
+        if (!start) return;
+        TriangladeWindow.resize(start.width + event.clientX - start.x, start.height + event.clientY - start.y);
+      });
+      var stop = function() { start = null; };
+      grip.addEventListener('pointerup', stop);
+      grip.addEventListener('pointercancel', stop);
+      grip.addEventListener('keydown', function(event) {
+        var step = event.shiftKey ? 1 : 16;
+        var moves = {37: [-step, 0], 38: [0, -step], 39: [step, 0], 40: [0, step]};
+        var move = moves[event.keyCode];
+        if (!move) return;
+        event.preventDefault();
+        TriangladeWindow.resize(TriangladeWindow.width + move[0], TriangladeWindow.height + move[1]);
+      });
+    },
+
+    // Zooming the page or moving it to another screen changes the pixel
+    // density: the canvas follows, the program's window stays the same.
+    watchPixelRatio: function() {
+      var query = window.matchMedia('(resolution: ' + TriangladeWindow.pixelRatio() + 'dppx)');
+      var changed = function() {
+        query.removeEventListener('change', changed);
+        TriangladeWindow.applySize();
+        _glutPostRedisplay();
+        TriangladeWindow.watchPixelRatio();
+      };
+      query.addEventListener('change', changed);
+    },
+  },
+
+  glutInit__deps: ['$TriangladeWindow', '$TriangladeMenus'],
+  glutInit: function(argcp, argv) {
+    GLUT.initTime = Date.now();
+    TriangladeMenus.install();
+    window.addEventListener('mousedown', TriangladeWindow.onMouseDown, true);
+    window.addEventListener('mouseup', TriangladeWindow.onMouseUp, true);
+    window.addEventListener('mousemove', TriangladeWindow.onMouseMove, true);
+    window.addEventListener('keydown', TriangladeWindow.onKeyDown, true);
+    TriangladeWindow.canvas().addEventListener('contextmenu', function(event) { event.preventDefault(); });
+    TriangladeWindow.installGrip();
+  },
+
+  glutInitWindowSize__deps: ['$TriangladeWindow'],
+  glutInitWindowSize: function(width, height) {
+    GLUT.initWindowWidth = TriangladeWindow.width = width;
+    GLUT.initWindowHeight = TriangladeWindow.height = height;
+    TriangladeWindow.applySize();
+  },
+
+  // The window's place is the page's business.
+  glutInitWindowPosition: function(x, y) {},
+
+  glutCreateWindow__deps: ['$TriangladeWindow', '$Browser'],
+  glutCreateWindow: function(title) {
+    var mode = GLUT.initDisplayMode;
+    var attributes = {
+      antialias: (mode & 0x0080 /* GLUT_MULTISAMPLE */) != 0,
+      depth: (mode & 0x0010 /* GLUT_DEPTH */) != 0,
+      stencil: (mode & 0x0020 /* GLUT_STENCIL */) != 0,
+      alpha: (mode & 0x0008 /* GLUT_ALPHA */) != 0,
+      // The picture stays in the canvas after it is shown, so that it can
+      // be read back (saved, or checked) at any time.
+      preserveDrawingBuffer: true,
+    };
+    Module.ctx = Browser.createContext(TriangladeWindow.canvas(), true, true, attributes);
+    if (!Module.ctx) return 0;
+    document.title = UTF8ToString(title);
+    _trianglade_window_ready(TriangladeWindow.pixelRatio());
+    TriangladeWindow.watchPixelRatio();
+    return 1;
+  },
+
+  glutMainLoop__deps: ['$TriangladeWindow'],
+  glutMainLoop: function() {
+    TriangladeWindow.reshape();
+    throw 'unwind';
+  },
+
+  glutTimerFunc__deps: ['$TriangladeWindow', '$callUserCallback'],
+  glutTimerFunc: function(msec, func, value) {
+    var now = performance.now();
+    var from = TriangladeWindow.timerDue !== null ? TriangladeWindow.timerDue : now;
+    var due = Math.max(from + msec, now);
+    setTimeout(function() {
+      TriangladeWindow.timerDue = due;
+      try {
+        callUserCallback(function() {
+          {{{ makeDynCall('vi', 'func') }}}(value);
+        });
+      } finally {
+        TriangladeWindow.timerDue = null;
+      }
+    }, due - now);
+  },
+});

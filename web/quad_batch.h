@@ -1,0 +1,19 @@
+// The batch: every quad of a frame, in the order drawn, kept until the
+// frame is handed over (a swap, a clear, a change of viewport or depth
+// test) or the batch is full, then drawn by the installed renderer in one
+// call. A full drawing of the program fits in a few batches.
+#pragma once
+
+#include "web/renderer.h"
+
+// 16384 quads: 65536 corners, the most a 16-bit index reaches.
+constexpr int kBatchQuads = 16384;
+
+void appendQuad(const Quad &quad, const DrawState &state);
+// Draws what the batch holds, if anything, and empties it.
+void flushBatch();
+void clearTarget(const ClearRequest &request);
+// How many times the renderer was asked to draw since the count was reset
+// (the benchmarks and tests read it).
+int drawCallCount();
+void resetDrawCallCount();

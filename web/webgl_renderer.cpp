@@ -1,0 +1,161 @@
+// WebGL 2 beneath the fixed-function layer. The program's own OpenGL names
+// (glClear, glViewport, ...) belong to the layer, so WebGL is reached
+// through Emscripten's emscripten_gl* names. The GPU objects are made on
+// the first draw: a program of two shaders, a vertex buffer refilled with
+// each batch, and an index buffer that turns every four corners into the
+// two triangles of a quad.
+#include "web/webgl_renderer.h"
+
+#include "web/quad_batch.h"
+#include "web/renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+void emscripten_glAttachShader(GLuint program, GLuint shader);
+void emscripten_glBindAttribLocation(GLuint program, GLuint index, const GLchar *name);
+void emscripten_glBindBuffer(GLenum target, GLuint buffer);
+void emscripten_glBindVertexArray(GLuint array);
+void emscripten_glBufferData(GLenum target, GLsizeiptr size, const void *data, GLenum usage);
+void emscripten_glClear(GLbitfield mask);
+void emscripten_glClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
+void emscripten_glClearDepthf(GLfloat depth);
+void emscripten_glCompileShader(GLuint shader);
+GLuint emscripten_glCreateProgram();
+GLuint emscripten_glCreateShader(GLenum type);
+void emscripten_glDepthMask(GLboolean flag);
+void emscripten_glDisable(GLenum capability);
+void emscripten_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void *indices);
+void emscripten_glEnable(GLenum capability);
+void emscripten_glEnableVertexAttribArray(GLuint index);
+void emscripten_glGenBuffers(GLsizei count, GLuint *buffers);
+void emscripten_glGenVertexArrays(GLsizei count, GLuint *arrays);
+GLint emscripten_glGetUniformLocation(GLuint program, const GLchar *name);
+void emscripten_glLinkProgram(GLuint program);
+void emscripten_glShaderSource(GLuint shader, GLsizei count, const GLchar *const *source,
+                               const GLint *length);
+void emscripten_glUniform4f(GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w);
+void emscripten_glUseProgram(GLuint program);
+void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
+                                      GLsizei stride, const void *pointer);
+void emscripten_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
+}
+
+namespace {
+
+constexpr GLuint kPositionAttribute = 0;
+constexpr GLuint kColorAttribute = 1;
+
+// Window pixels to clip space for the viewport (x, y, width / 2, height / 2).
+constexpr const char *kVertexShader = R"(#version 300 es
+uniform vec4 viewport;
+in vec3 position;
+in vec4 color;
+out vec4 shade;
+void main() {
+    gl_Position = vec4((position.xy - viewport.xy) / viewport.zw - 1.0, position.z, 1.0);
+    shade = color;
+}
+)";
+
+constexpr const char *kFragmentShader = R"(#version 300 es
+precision highp float;
+in vec4 shade;
+out vec4 fragment;
+void main() {
+    fragment = shade;
+}
+)";
+
+static_assert(sizeof(WindowVertex) == 16, "three floats and four bytes a corner");
+static_assert(kBatchQuads * 4 <= 65536, "every corner of a batch within a 16-bit index");
+
+std::uint16_t quadIndices[kBatchQuads * 6];
+
+bool ready = false;
+GLint viewportUniform = -1;
+
+GLuint compiledShader(GLenum type, const char *source) {
+    const GLuint shader = emscripten_glCreateShader(type);
+    emscripten_glShaderSource(shader, 1, &source, nullptr);
+    emscripten_glCompileShader(shader);
+    return shader;
+}
+
+void makeObjects() {
+    const GLuint program = emscripten_glCreateProgram();
+    emscripten_glAttachShader(program, compiledShader(GL_VERTEX_SHADER, kVertexShader));
+    emscripten_glAttachShader(program, compiledShader(GL_FRAGMENT_SHADER, kFragmentShader));
+    emscripten_glBindAttribLocation(program, kPositionAttribute, "position");
+    emscripten_glBindAttribLocation(program, kColorAttribute, "color");
+    emscripten_glLinkProgram(program);
+    emscripten_glUseProgram(program);
+    viewportUniform = emscripten_glGetUniformLocation(program, "viewport");
+
+    GLuint vertexArray = 0;
+    emscripten_glGenVertexArrays(1, &vertexArray);
+    emscripten_glBindVertexArray(vertexArray);
+    GLuint buffers[2] = {};
+    emscripten_glGenBuffers(2, buffers);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    emscripten_glEnableVertexAttribArray(kPositionAttribute);
+    emscripten_glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(WindowVertex),
+                                     reinterpret_cast<const void *>(offsetof(WindowVertex, x)));
+    emscripten_glEnableVertexAttribArray(kColorAttribute);
+    emscripten_glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(WindowVertex),
+                                     reinterpret_cast<const void *>(offsetof(WindowVertex, color)));
+
+    for (int quad = 0; quad < kBatchQuads; ++quad) {
+        const auto first = static_cast<std::uint16_t>(quad * 4);
+        std::uint16_t *indices = &quadIndices[quad * 6];
+        indices[0] = first;
+        indices[1] = static_cast<std::uint16_t>(first + 1);
+        indices[2] = static_cast<std::uint16_t>(first + 2);
+        indices[3] = first;
+        indices[4] = static_cast<std::uint16_t>(first + 2);
+        indices[5] = static_cast<std::uint16_t>(first + 3);
+    }
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(quadIndices), quadIndices, GL_STATIC_DRAW);
+    ready = true;
+}
+
+void clearWithWebGL(const ClearRequest &request) {
+    GLbitfield mask = 0;
+    if (request.color) {
+        emscripten_glClearColor(request.red, request.green, request.blue, request.alpha);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (request.depth) {
+        emscripten_glClearDepthf(request.depthValue);
+        emscripten_glDepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    emscripten_glClear(mask);
+}
+
+void drawWithWebGL(const Quad *quads, int quadCount, const DrawState &state) {
+    if (!ready) {
+        makeObjects();
+    }
+    emscripten_glViewport(state.x, state.y, state.width, state.height);
+    emscripten_glUniform4f(viewportUniform, static_cast<float>(state.x), static_cast<float>(state.y),
+                           static_cast<float>(state.width) / 2.0F, static_cast<float>(state.height) / 2.0F);
+    if (state.depthTest) {
+        emscripten_glEnable(GL_DEPTH_TEST);
+    } else {
+        emscripten_glDisable(GL_DEPTH_TEST);
+    }
+    emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount) * sizeof(Quad), quads,
+                            GL_STREAM_DRAW);
+    emscripten_glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+}
+
+} // namespace
+
+void installWebGLRenderer() { installRenderer(Renderer{clearWithWebGL, drawWithWebGL}); }
+
+void forgetWebGLObjects() { ready = false; }
