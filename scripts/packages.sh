@@ -6,6 +6,8 @@ screenshotPackages=("${buildPackages[@]}" xvfb xauth xdotool x11-apps imagemagic
 # scripts/windows.sh: the MinGW-w64 cross compiler (its win32 thread model:
 # the program starts no threads), dpkg-source for freeglut's source package.
 windowsPackages=(cmake make dpkg-dev zip g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)
+# scripts/web.sh: Debian's Emscripten (it brings its clang, lld and binaryen).
+webPackages=(cmake make emscripten)
 testPackages=("${buildPackages[@]}" libgtest-dev clang-format clang-tidy
   xvfb xauth libx11-dev libxtst-dev
   desktop-file-utils mandoc libxml2-utils dpkg-dev file)
@@ -15,4 +17,7 @@ testPackages+=(openbox wmctrl)
 testPackages+=(wine64)
 testPackages+=("${packagePackages[@]}" "${screenshotPackages[@]}" lintian devscripts appstream diffoscope-minimal)
 testPackages+=("${windowsPackages[@]}" unzip)
+# The browser tests: the page built and driven in Chromium and Firefox ESR
+# from node (puppeteer-core, installed by npm ci).
+testPackages+=("${webPackages[@]}" chromium firefox-esr nodejs)
 benchPackages=("${buildPackages[@]}" libbenchmark-dev xvfb xauth libx11-dev)

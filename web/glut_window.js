@@ -80,7 +80,7 @@ mergeInto(LibraryManager.library, {
       var canvas = TriangladeWindow.canvas();
       if (event.target != canvas) return;
       event.preventDefault();
-      canvas.focus({preventScroll: true});
+      canvas.focus({preventScroll: true, focusVisible: false});
       if (TriangladeMenus.opensOn(event.button)) {
         TriangladeMenus.openAt(event.button, event.clientX, event.clientY, false);
         return;

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the browser version: the program's own sources compiled with
+# Debian's Emscripten over the layer in web/ (the "web" preset, in
+# build-emscripten/), and the page written to OUT_DIR (default: build-web):
+# index.html, page.css, page.js, trianglade.js and trianglade.wasm, nothing
+# else. The same commit gives the same bytes in any folder. Serve OUT_DIR
+# over http (a page that loads WebAssembly cannot come from a file), e.g.
+#   python3 -m http.server --bind 127.0.0.1 8000 --directory build-web
+# Usage: web.sh [OUT_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/packages.sh
+. "$root/scripts/packages.sh"
+bash "$root/scripts/deps.sh" "${webPackages[@]}"
+out=${1:-$root/build-web}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+# Emscripten's optimiser runs on node and looks for Debian's acorn there.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+(cd "$root" && cmake --preset web >/dev/null && cmake --build --preset web -j "$(nproc)" >&2)
+build=$root/build-emscripten
+for file in index.html page.css page.js trianglade.js trianglade.wasm; do
+  cp "$build/$file" "$out/$file"
+  chmod 0644 "$out/$file"
+done
+echo "The page is in $out; serve it with: python3 -m http.server --bind 127.0.0.1 8000 --directory $out"

@@ -1,0 +1,85 @@
+// A test's browser session: the page's folder served on 127.0.0.1, the
+// browser started, the page opened and waited for until the program has
+// drawn its first frame (a plain white 512 x 512 canvas). It keeps the
+// page's errors and every request that is not one of the page's own
+// files, and stops the browser and the server at the end.
+import fs from 'node:fs';
+import path from 'node:path';
+import { launchBrowser } from './browsers.js';
+import { startServer } from './server.js';
+import { canvasPicture, onlyDotsFailures } from './picture.js';
+
+const startTimeoutMs = 20000;
+export const pageFiles = ['index.html', 'page.css', 'page.js', 'trianglade.js', 'trianglade.wasm'];
+
+export async function waitForFirstFrame(page) {
+  const deadline = Date.now() + startTimeoutMs;
+  let last = 'the program has no WebGL context yet';
+  for (;;) {
+    const ready = await page.evaluate(() => Boolean(window.Module && window.Module.ctx));
+    if (ready) {
+      const picture = await canvasPicture(page);
+      last = picture.width !== 512 || picture.height !== 512
+        ? `the canvas holds ${picture.width}x${picture.height} pixels` : onlyDotsFailures(picture, []);
+      if (last === null) return;
+    }
+    if (Date.now() > deadline) throw new Error(`the page did not show its first frame: ${last}`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+}
+
+export async function openPage(browserName, folder, { launch = {}, waitForProgram = true, viewport } = {}) {
+  const server = await startServer(folder);
+  const { browser, close: closeBrowser } = await launchBrowser(browserName, launch);
+  const errors = [];
+  const foreign = [];
+  let page;
+  const close = async () => {
+    await closeBrowser();
+    await server.stop();
+  };
+  try {
+    page = (await browser.pages())[0] || (await browser.newPage());
+    if (viewport) await page.setViewport(viewport);
+    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+    page.on('console', (message) => {
+      if (message.type() === 'error' && !/favicon/.test(message.location()?.url ?? '')) {
+        errors.push(`console error: ${message.text()}`);
+      }
+    });
+    page.on('request', (request) => {
+      const url = new URL(request.url());
+      const own = url.origin === new URL(server.url).origin;
+      if (!own) foreign.push(request.url());
+    });
+    await page.goto(server.url, { waitUntil: 'load' });
+    if (waitForProgram) await waitForFirstFrame(page);
+  } catch (error) {
+    await close();
+    throw error;
+  }
+  return {
+    page,
+    browser,
+    served: server.served,
+    url: server.url,
+    problems: () => errors.concat(foreign.map((url) => `a request that is not the page's own: ${url}`)),
+    assertClean() {
+      // Only favicon.ico, which browsers ask for themselves, may be missing.
+      const unknown = server.served.filter((name) => !pageFiles.includes(name));
+      const problems = this.problems().concat(unknown.map((name) => `served a file that is not the page's: ${name}`));
+      if (problems.length) throw new Error(problems.join('\n'));
+    },
+    async leaveScreenshot(out, name) {
+      try {
+        fs.mkdirSync(out, { recursive: true });
+        const file = path.join(out, `${name}.png`);
+        await page.screenshot({ path: file, fullPage: true });
+        console.error(`the page's screenshot: ${file}`);
+      } catch (error) {
+        console.error(`no screenshot: ${error.message}`);
+      }
+    },
+    close,
+  };
+}
