@@ -88,7 +88,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // Inside the page: a menu that would cross the right or bottom edge
-    // moves in (a submenu goes to the left of its parent instead).
+    // opens to the left of or above the pointer instead, as desktop pop-ups
+    // do (a submenu goes to the left of its parent), and never beyond the
+    // page's top-left corner.
     place: function(element, left, top, besideItem) {
       var pageWidth = document.documentElement.clientWidth;
       var pageHeight = document.documentElement.clientHeight;
@@ -99,6 +101,9 @@ mergeInto(LibraryManager.library, {
         left = parent.right;
         top = besideItem.getBoundingClientRect().top - (element.firstChild ? element.firstChild.offsetTop : 0);
         if (left + width > pageWidth) left = parent.left - width;
+      } else {
+        if (left + width > pageWidth) left -= width;
+        if (top + height > pageHeight) top -= height;
       }
       left = Math.max(0, Math.min(left, pageWidth - width));
       top = Math.max(0, Math.min(top, pageHeight - height));

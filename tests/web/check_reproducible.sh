@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the page twice with scripts/web.sh, from two copies of the source
+# tree in folders whose names differ in depth and length, and checks that
+# every file of the two pages, and the two release zips of them, are the
+# same bytes.
+# Usage: check_reproducible.sh SOURCE_DIR WORK_DIR VERSION
+set -euo pipefail
+source=$(realpath "${1:?usage: check_reproducible.sh SOURCE_DIR WORK_DIR VERSION}")
+work=$(realpath -m "${2:?work folder}")
+version=${3:?version}
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
+fi
+export SOURCE_DATE_EPOCH
+
+files=(index.html page.css page.js trianglade.js trianglade.wasm)
+zip=trianglade-$version-web.zip
+rm -rf "$work"
+folders=("$work/a" "$work/a-folder-with-a-much-longer-name/and-deeper")
+for folder in "${folders[@]}"; do
+  mkdir -p "$folder/src"
+  (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+    xargs -0 cp --parents -t "$folder/src")
+  bash "$folder/src/scripts/web.sh" "$folder/page" > "$folder/build.log" 2>&1 ||
+    { tail -n 30 "$folder/build.log" >&2; echo "FAIL: web.sh failed in $folder" >&2; exit 1; }
+  (cd "$folder/page" && bash "$folder/src/packaging/windows/make_zip.sh" "$folder/$zip" "${files[@]}")
+done
+
+failures=0
+for file in "${files[@]/#/page/}" "$zip"; do
+  a=$(sha256sum < "${folders[0]}/$file")
+  b=$(sha256sum < "${folders[1]}/$file")
+  echo "${file#page/}: ${a%% *} / ${b%% *}"
+  if [ "$a" != "$b" ]; then
+    failures=$((failures + 1))
+    echo "FAIL: $file differs; first differing bytes (offset, octal values):" >&2
+    cmp -l "${folders[0]}/$file" "${folders[1]}/$file" | head -n 20 >&2 || true
+  fi
+done
+[ "$failures" -eq 0 ] || exit 1
+rm -rf "$work"
+echo "web reproducible: both builds gave the same bytes"

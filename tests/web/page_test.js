@@ -1,0 +1,248 @@
+// The page itself, in one browser, one case per run: what it loads and
+// declares, the browser's own context menu, the HTML menu's mouse and
+// keyboard behaviour, the resize grip, and the message shown when WebGL 2
+// is missing. The scenes cover the drawing; these cover the page around it.
+// Usage: node page_test.js --browser chromium|firefox --page DIR --out DIR --case NAME
+import assert from 'node:assert/strict';
+import { parseArgs } from 'node:util';
+import { openPage, pageFiles, waitForFirstFrame } from './support/session.js';
+import { canvasPicture, probeFailures } from './support/picture.js';
+
+const { values: options } = parseArgs({
+  options: { browser: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' }, case: { type: 'string' } },
+});
+
+const csp = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function openMenus(page) {
+  return page.$$eval('[role="menu"]', (menus) => menus.map((menu) => ({
+    box: menu.getBoundingClientRect().toJSON(),
+    items: [...menu.querySelectorAll('[role="menuitem"]')].map((item) => ({
+      text: item.textContent, box: item.getBoundingClientRect().toJSON(),
+    })),
+  })));
+}
+
+async function waitForMenus(page, count) {
+  for (let tries = 0; tries < 150; tries++) {
+    const menus = await openMenus(page);
+    if (menus.length === count) return menus;
+    await sleep(20);
+  }
+  throw new Error(`${(await openMenus(page)).length} menus open instead of ${count}`);
+}
+
+const focused = (page) => page.evaluate(() => {
+  const element = document.activeElement;
+  return { role: element.getAttribute('role'), text: element.textContent, id: element.id };
+});
+
+async function shiftF10(page) {
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('F10');
+  await page.keyboard.up('Shift');
+}
+
+async function waitForProbes(page, probes) {
+  let failures = 'never read';
+  for (let tries = 0; tries < 100; tries++) {
+    failures = probeFailures(await canvasPicture(page), probes);
+    if (failures === null) return;
+    await sleep(30);
+  }
+  throw new Error(failures);
+}
+
+const cases = {
+  // Its own five files and nothing else; a policy that allows only them;
+  // no inline script; the canvas at the top-left, the caption below it.
+  async 'own-files'(session) {
+    const { page } = session;
+    await page.reload({ waitUntil: 'load' });
+    await waitForFirstFrame(page);
+    session.assertClean();
+    assert.deepEqual([...new Set(session.served)].sort(), [...pageFiles].sort());
+    const facts = await page.evaluate(() => ({
+      title: document.title,
+      policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content,
+      canvas: document.getElementById('canvas').getBoundingClientRect().toJSON(),
+      buffer: [document.getElementById('canvas').width, document.getElementById('canvas').height],
+      caption: document.querySelector('.caption').textContent,
+      captionTop: document.querySelector('.caption').getBoundingClientRect().top,
+    }));
+    assert.equal(facts.title, 'Trianglade');
+    assert.equal(facts.policy, csp);
+    // As served: every script from a file, no style or handler in the markup.
+    const html = await (await fetch(session.url)).text();
+    assert.equal((html.match(/<script\b/g) || []).length, (html.match(/<script\b[^>]*\bsrc=/g) || []).length, 'inline script');
+    assert.doesNotMatch(html, /<style\b|\sstyle=|\son[a-z]+=/i, 'inline style or handler');
+    assert.deepEqual([facts.canvas.x, facts.canvas.y, facts.canvas.width, facts.canvas.height], [0, 0, 512, 512]);
+    assert.deepEqual(facts.buffer, [512, 512]);
+    assert.match(facts.caption, /left click/i);
+    assert.match(facts.caption, /enter/i);
+    assert.match(facts.caption, /right button/i);
+    assert.ok(facts.captionTop >= 512, 'the caption is under the canvas');
+  },
+
+  // The right button opens the page's menu at the pointer and never the
+  // browser's own: the contextmenu event over the canvas and the menu is
+  // cancelled.
+  async 'context-menu'(session) {
+    const { page } = session;
+    await page.evaluate(() => {
+      window.contextMenus = [];
+      window.addEventListener('contextmenu', (event) => window.contextMenus.push(event.defaultPrevented));
+    });
+    await page.mouse.click(200, 150, { button: 'right' });
+    const [menu] = await waitForMenus(page, 1);
+    assert.ok(Math.abs(menu.box.x - 200) <= 1 && Math.abs(menu.box.y - 150) <= 1, `menu at ${menu.box.x}, ${menu.box.y}`);
+    assert.deepEqual(menu.items.map((item) => item.text), ['Primitives', 'Colors', 'Clear', 'Rotate']);
+    await page.mouse.click(menu.box.x + 10, menu.items[2].box.y + 5, { button: 'right' });
+    const seen = await page.evaluate(() => window.contextMenus);
+    assert.ok(seen.length >= 1, 'the browser sent no contextmenu event');
+    assert.ok(seen.every(Boolean), `a contextmenu event was not cancelled: ${seen}`);
+    await page.keyboard.press('Escape');
+    await waitForMenus(page, 0);
+  },
+
+  // A submenu opens on hover beside its entry, level with it; a click on an
+  // entry closes every menu.
+  async 'menu-hover'(session) {
+    const { page } = session;
+    await page.mouse.click(40, 40, { button: 'right' });
+    let [main] = await waitForMenus(page, 1);
+    const colors = main.items[1];
+    await page.mouse.move(colors.box.x + 10, colors.box.y + colors.box.height / 2, { steps: 2 });
+    const menus = await waitForMenus(page, 2);
+    [main] = menus;
+    const sub = menus[1];
+    assert.deepEqual(sub.items.map((item) => item.text), ['Red', 'Green', 'Blue']);
+    assert.ok(Math.abs(sub.box.x - (main.box.x + main.box.width)) <= 1, 'the submenu starts at the menu\'s right edge');
+    assert.ok(Math.abs(sub.items[0].box.y - colors.box.y) <= 1, 'the submenu\'s first entry is level with Colors');
+    await page.mouse.move(main.items[2].box.x + 10, main.items[2].box.y + 5, { steps: 2 });
+    await waitForMenus(page, 1);
+    await page.mouse.click(main.items[2].box.x + 10, main.items[2].box.y + 5);
+    await waitForMenus(page, 0);
+  },
+
+  // The keyboard, as the WAI-ARIA menu pattern has it: Shift+F10 opens the
+  // menu with its first entry focused, the arrows wrap, Right opens a
+  // submenu, Escape closes one level at a time and the focus goes back to
+  // the canvas. Keys never reach the program while the menu is open: the
+  // Enter that chooses Blue leaves the primitive in progress, so the third
+  // press makes a triangle shaded from red to blue with no outline yet.
+  async 'menu-keyboard'(session) {
+    const { page } = session;
+    await page.mouse.click(100, 400);
+    await page.mouse.click(400, 400);
+    await shiftF10(page);
+    await waitForMenus(page, 1);
+    assert.deepEqual(await focused(page), { role: 'menuitem', text: 'Primitives', id: '' });
+    await page.keyboard.press('ArrowUp');
+    assert.equal((await focused(page)).text, 'Rotate');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    assert.equal((await focused(page)).text, 'Colors');
+    await page.keyboard.press('ArrowRight');
+    await waitForMenus(page, 2);
+    assert.equal((await focused(page)).text, 'Red');
+    await page.keyboard.press('Escape');
+    await waitForMenus(page, 1);
+    assert.equal((await focused(page)).text, 'Colors');
+    await page.keyboard.press('Escape');
+    await waitForMenus(page, 0);
+    assert.equal((await focused(page)).id, 'canvas');
+
+    await shiftF10(page);
+    await waitForMenus(page, 1);
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await waitForMenus(page, 2);
+    await page.keyboard.press('End');
+    assert.equal((await focused(page)).text, 'Blue');
+    await page.keyboard.press('Enter');
+    await waitForMenus(page, 0);
+    await page.mouse.click(250, 100);
+    // Inside, near the blue corner, and on the bottom edge: red with no outline.
+    // (250, 150) is five sixths of the way from the red edge to the blue corner.
+    await waitForProbes(page, [{ x: 250, y: 150, color: 0x2a00d4 }, { x: 250, y: 398, color: 0xff0000 }]);
+  },
+
+  // Near the page's bottom-right corner the menu moves in, and its submenu
+  // opens to the left where the right has no room.
+  async 'menu-edges'(session) {
+    const { page } = session;
+    await page.setViewport({ width: 560, height: 560, deviceScaleFactor: 1 });
+    await page.mouse.click(505, 505, { button: 'right' });
+    const [main] = await waitForMenus(page, 1);
+    const inside = (box) => box.x >= 0 && box.y >= 0 && box.x + box.width <= 560 && box.y + box.height <= 560;
+    assert.ok(inside(main.box), `the menu at ${JSON.stringify(main.box)} leaves the page`);
+    const colors = main.items[1];
+    await page.mouse.move(colors.box.x + 10, colors.box.y + 5, { steps: 2 });
+    const [, sub] = await waitForMenus(page, 2);
+    assert.ok(inside(sub.box), `the submenu at ${JSON.stringify(sub.box)} leaves the page`);
+    assert.ok(sub.box.x + sub.box.width <= main.box.x + 1, 'the submenu opens to the left of the menu');
+  },
+
+  // The grip beside the canvas's corner takes the keyboard focus after the
+  // canvas, and its arrow keys resize the window as dragging does.
+  async 'resize-keys'(session) {
+    const { page } = session;
+    await page.mouse.click(256, 256);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Tab');
+    assert.equal((await focused(page)).id, 'resize-grip');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowUp');
+    const size = await page.evaluate(() => {
+      const rect = document.getElementById('canvas').getBoundingClientRect();
+      return [rect.width, rect.height];
+    });
+    assert.deepEqual(size, [544, 496]);
+    // The dot pressed at the centre stays at the centre of the new shape.
+    await waitForProbes(page, [{ x: 271, y: 247, color: 0x000000 }, { x: 256, y: 256, color: 0xffffff }]);
+  },
+};
+
+// Pages that never start the program: WebGL 2 is off in the browser.
+const withoutWebGL2 = {
+  async 'no-webgl2'(session) {
+    const { page } = session;
+    const facts = await page.evaluate(() => ({
+      problem: document.getElementById('problem').textContent,
+      shown: !document.getElementById('problem').hidden,
+      canvasHidden: document.getElementById('canvas').hidden,
+    }));
+    assert.ok(facts.shown, 'no message is shown');
+    assert.match(facts.problem, /WebGL 2/);
+    assert.ok(facts.canvasHidden, 'the empty canvas is still shown');
+    assert.ok(!session.served.includes('trianglade.js'), 'the program was loaded all the same');
+  },
+};
+
+const name = options.case;
+const test = cases[name] || withoutWebGL2[name];
+if (!test) {
+  console.error(`no case ${name}; the cases: ${Object.keys(cases).concat(Object.keys(withoutWebGL2)).join(', ')}`);
+  process.exit(2);
+}
+const launch = withoutWebGL2[name]
+  ? { extraArgs: options.browser === 'chromium' ? ['--disable-es3-apis', '--disable-webgl2'] : [],
+      firefoxPrefs: { 'webgl.enable-webgl2': false } }
+  : {};
+const session = await openPage(options.browser, options.page, { launch, waitForProgram: !withoutWebGL2[name] });
+let failed = false;
+try {
+  await test(session);
+  console.log(`page ${name} in ${options.browser}: passed`);
+} catch (error) {
+  failed = true;
+  console.error(`page ${name} in ${options.browser}: FAILED: ${error.stack || error.message}`);
+  console.error(session.problems().join('\n'));
+  await session.leaveScreenshot(options.out, `${options.browser}-page-${name}`);
+} finally {
+  await session.close();
+}
+process.exit(failed ? 1 : 0);
