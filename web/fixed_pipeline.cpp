@@ -30,6 +30,7 @@ struct PipelineState {
     Matrix modelView;
     GLenum matrixMode;
     float color[4];
+    Rgba rgba; // the colour as each vertex carries it
     GLenum frontMode;
     GLenum backMode;
     float pointSize;
@@ -46,6 +47,7 @@ PipelineState initialState() {
                          identityMatrix(),
                          GL_MODELVIEW,
                          {1.0F, 1.0F, 1.0F, 1.0F},
+                         {255, 255, 255, 255},
                          GL_FILL,
                          GL_FILL,
                          1.0F,
@@ -78,12 +80,7 @@ DrawState currentDrawState() {
 }
 
 std::uint8_t channel(float value) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255.0F));
-}
-
-Rgba currentRgba() {
-    return Rgba{channel(state.color[0]), channel(state.color[1]), channel(state.color[2]),
-                channel(state.color[3])};
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F + 0.5F);
 }
 
 WindowVertex toWindow(const ClipPoint &clip, Rgba color) {
@@ -174,7 +171,7 @@ void glEnd() {
 
 void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
     if (inBeginEnd) {
-        drawShape(assembleVertex(assembly, toWindow(transformed(combined, x, y, z), currentRgba())));
+        drawShape(assembleVertex(assembly, toWindow(transformed(combined, x, y, z), state.rgba)));
     }
 }
 
@@ -183,6 +180,8 @@ void glColor3d(GLdouble red, GLdouble green, GLdouble blue) {
     state.color[1] = static_cast<float>(green);
     state.color[2] = static_cast<float>(blue);
     state.color[3] = 1.0F;
+    state.rgba = Rgba{channel(state.color[0]), channel(state.color[1]), channel(state.color[2]),
+                      channel(state.color[3])};
 }
 
 void glPolygonMode(GLenum face, GLenum mode) {

@@ -19,12 +19,12 @@ constexpr float kTieShift = 1.0F / 64.0F;
 constexpr float kXMajorTieShift = -kTieShift;
 constexpr float kYMajorTieShift = -kTieShift;
 
-float wholePixels(float size) { return std::max(1.0F, std::round(size)); }
+// Sizes are never negative, so rounding half up is floor(size + 0.5).
+float wholePixels(float size) { return std::max(1.0F, std::floor(size + 0.5F)); }
 
 // The centre of a point: for an even size a pixel corner, for an odd one a
 // pixel centre, the nearest to where the vertex falls.
-float pointCentre(float coordinate, float size) {
-    const bool even = std::fmod(size, 2.0F) == 0.0F;
+float pointCentre(float coordinate, bool even) {
     return even ? std::floor(coordinate + 0.5F) : std::floor(coordinate) + 0.5F;
 }
 

@@ -1,0 +1,141 @@
+// The browser's figures, in headless Chromium: the full-store redraw of the
+// benchmark build (bench/web_bench.cpp) to completion on WebGL, its time up
+// to the GPU, the program's and the layer's own C++ time with WebGL left
+// out, the WebGL draws per redraw, the frames drawn per second while a full
+// drawing rotates, the time from navigation to the real page's first drawn
+// frame, and the gzipped size of everything the page loads. Prints one
+// "name=value" line per figure for scripts/bench.sh.
+// Usage: node bench/web_bench.js BENCH_PAGE_DIR PAGE_DIR
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { launchBrowser } from '../tests/web/support/browsers.js';
+import { startServer } from '../tests/web/support/server.js';
+import { pageFiles, waitForFirstFrame } from '../tests/web/support/session.js';
+
+const [benchFolder, pageFolder] = process.argv.slice(2);
+const samplesPerFigure = 40;
+const navigations = 7;
+const rotationSeconds = 3;
+
+const print = (name, value) => console.log(`${name}=${value}`);
+
+function spread(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (share) => sorted[Math.round(share * (sorted.length - 1))];
+  return { median: at(0.5), low: at(0.1), high: at(0.9) };
+}
+
+function printSpread(name, values) {
+  const { median, low, high } = spread(values);
+  print(`${name}.median_ms`, median.toFixed(3));
+  print(`${name}.p10_ms`, low.toFixed(3));
+  print(`${name}.p90_ms`, high.toFixed(3));
+}
+
+async function waitForProgram(page) {
+  await page.waitForFunction(() => window.Module && window.Module.ctx && typeof window._bench_frame === 'function',
+    { timeout: 20000 });
+}
+
+async function benchRedraws(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForProgram(page);
+  print('web.renderer', await page.evaluate(() => {
+    const gl = window.Module.ctx;
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+  }));
+  for (const layout of ['small', 'large']) {
+    const figures = await page.evaluate((large, samples) => {
+      window._bench_fill(large);
+      const run = (call) => {
+        for (let i = 0; i < 3; i++) call();
+        return Array.from({ length: samples }, () => call());
+      };
+      return {
+        frame: run(window._bench_frame),
+        submit: run(window._bench_submit),
+        layer: run(window._bench_layer),
+        drawCalls: window._bench_draw_calls(),
+      };
+    }, layout === 'large' ? 1 : 0, samplesPerFigure);
+    printSpread(`web.512.${layout}.frame`, figures.frame);
+    printSpread(`web.512.${layout}.submit`, figures.submit);
+    printSpread(`web.512.${layout}.layer`, figures.layer);
+    print(`web.512.${layout}.draw_calls`, figures.drawCalls);
+  }
+  // Rotation with the full drawing: every tick posts a redraw, so at one
+  // drawn frame a tick the drawing turns 20 steps a second.
+  const frames = await page.evaluate(async (seconds) => {
+    window._bench_fill(0);
+    window._bench_rotate();
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const before = window._bench_frames();
+    const start = performance.now();
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    const drawn = window._bench_frames() - before;
+    window._bench_rotate();
+    return (drawn * 1000) / (performance.now() - start);
+  }, rotationSeconds);
+  print('web.rotation.frames_per_s', frames.toFixed(1));
+  await page.close();
+}
+
+// From the start of the navigation (performance.now() of the new page
+// counts from it) to the first frame the program drew, over a few loads
+// with an empty cache.
+async function benchFirstFrame(browser, url) {
+  const times = [];
+  for (let i = 0; i < navigations; i++) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const watch = () => {
+        const gl = window.Module && window.Module.ctx;
+        if (gl) {
+          const pixel = new Uint8Array(4);
+          gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+          if (pixel[0] === 255 && pixel[1] === 255 && pixel[2] === 255) {
+            window.firstFrameAt = performance.now();
+            return;
+          }
+        }
+        requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    });
+    await page.goto(url, { waitUntil: 'load' });
+    await waitForFirstFrame(page);
+    await page.waitForFunction(() => window.firstFrameAt !== undefined, { timeout: 20000 });
+    times.push(await page.evaluate(() => window.firstFrameAt));
+    await context.close();
+  }
+  printSpread('web.first_frame', times);
+}
+
+function pageSize() {
+  let raw = 0;
+  let gzipped = 0;
+  for (const file of pageFiles) {
+    const bytes = fs.readFileSync(path.join(pageFolder, file));
+    raw += bytes.length;
+    gzipped += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  print('web.page_bytes', raw);
+  print('web.page_gzip_bytes', gzipped);
+}
+
+const benchServer = await startServer(benchFolder);
+const pageServer = await startServer(pageFolder);
+const { browser, close } = await launchBrowser('chromium');
+try {
+  await benchRedraws(browser, benchServer.url);
+  await benchFirstFrame(browser, pageServer.url);
+  pageSize();
+} finally {
+  await close();
+  await benchServer.stop();
+  await pageServer.stop();
+}
