@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them all: the program's own code with
 # OpenGL stubbed out, redraws on the real OpenGL, and start-up, memory and
-# idle CPU of the real program. Prints one markdown table on stdout; the
+# idle CPU of the real program, and the browser version in headless
+# Chromium beside it. Prints one markdown table on stdout; the
 # benchmarks' own output goes to stderr. Without a DISPLAY the OpenGL parts
 # run in a private Xvfb. Mesa's llvmpipe is limited to 2 threads unless
 # LP_NUM_THREADS says otherwise.
@@ -36,6 +37,11 @@ echo "== redraws on the real OpenGL" >&2
 withDisplay "$build/bench/frame_bench" | tee "$results/frame.txt" >&2
 echo "== the real program" >&2
 withDisplay "$build/bench/startup_probe" "$build/trianglade" | tee "$results/startup.txt" >&2
+echo "== the browser version in headless Chromium" >&2
+bash "$root/scripts/web.sh" "$root/build-web" >&2
+NODE_PATH=/usr/share/nodejs cmake --build --preset web --target web_bench -j "$(nproc)" >&2
+[ -d "$root/tests/web/node_modules" ] || (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >&2)
+node "$root/bench/web_bench.js" "$root/build-emscripten/bench-page" "$root/build-web" | tee "$results/web.txt" >&2
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
 awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
@@ -112,5 +118,22 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
     printf "| CPU while idle for %s s, share of one core (user / system) | %s%% (%s%% / %s%%) | | |\n", \
       value["startup.idle_seconds"], value["startup.idle_cpu_percent"], value["startup.idle_user_percent"], \
       value["startup.idle_system_percent"]
+    printf "| **Browser** (headless Chromium, %s) | | | |\n", value["web.renderer"]
+    for (l = 1; l <= 2; ++l) {
+      p = "web.512." layout[l]
+      desktop = value["frame.512." layout[l] ".frame.median_ms"]
+      browser = value[p ".frame.median_ms"]
+      printf "| Full-store redraw in the browser, 512x512, %s triangles (p10-p90) / the desktop on llvmpipe | %s ms (%s-%s) / %s ms = %.2f | ratio < 2 | %s |\n", \
+        layout[l], ms(p ".frame.median_ms"), ms(p ".frame.p10_ms"), ms(p ".frame.p90_ms"), ms("frame.512." layout[l] ".frame.median_ms"), \
+        browser / desktop, yes(browser / desktop < 2)
+      printf "| ... the program and the layer alone (C++, WebGL stubbed) / up to the GPU (with the script glue and the CPU work of WebGL); WebGL draws | %.2f / %.2f ms; %s draws | < 2 ms | %s |\n", \
+        value[p ".layer.median_ms"], value[p ".submit.median_ms"], value[p ".draw_calls"], yes(value[p ".layer.median_ms"] + 0 < 2)
+    }
+    printf "| Frames drawn per second while a full drawing rotates, 512x512 | %s | 20 | %s |\n", \
+      value["web.rotation.frames_per_s"], yes(value["web.rotation.frames_per_s"] + 0 >= 19.5)
+    printf "| Navigation to the first drawn frame (p10-p90) | %s ms (%s-%s) | < 500 ms | %s |\n", ms("web.first_frame.median_ms"), \
+      ms("web.first_frame.p10_ms"), ms("web.first_frame.p90_ms"), yes(value["web.first_frame.median_ms"] + 0 < 500)
+    printf "| Everything the page loads, gzipped (raw) | %.1f kB (%.1f kB) | < 64 kB | %s |\n", value["web.page_gzip_bytes"] / 1000, \
+      value["web.page_bytes"] / 1000, yes(value["web.page_gzip_bytes"] + 0 < 64000)
   }
-' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt"
+' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt" "$results/web.txt"

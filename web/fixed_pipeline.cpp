@@ -84,9 +84,10 @@ std::uint8_t channel(float value) {
 }
 
 WindowVertex toWindow(const ClipPoint &clip, Rgba color) {
-    const float x = clip.x / clip.w;
-    const float y = clip.y / clip.w;
-    const float z = clip.z / clip.w;
+    const float reciprocal = 1.0F / clip.w;
+    const float x = clip.x * reciprocal;
+    const float y = clip.y * reciprocal;
+    const float z = clip.z * reciprocal;
     const float halfWidth = static_cast<float>(drawState.width) / 2.0F;
     const float halfHeight = static_cast<float>(drawState.height) / 2.0F;
     return WindowVertex{(x + 1.0F) * halfWidth + static_cast<float>(drawState.x),
@@ -94,11 +95,11 @@ WindowVertex toWindow(const ClipPoint &clip, Rgba color) {
 }
 
 void drawPoint(const WindowVertex &vertex) {
-    appendQuad(pointSquare(vertex, state.pointSize * state.pixelRatio), drawState);
+    appendQuad(pointSquare(vertex, state.pointSize * state.pixelRatio));
 }
 
 void drawLine(const WindowVertex &a, const WindowVertex &b) {
-    appendQuad(wideLine(a, b, state.lineWidth * state.pixelRatio), drawState);
+    appendQuad(wideLine(a, b, state.lineWidth * state.pixelRatio));
 }
 
 // Counter-clockwise in the window is the front face, as OpenGL starts.
@@ -120,7 +121,7 @@ void drawTriangle(const WindowVertex &a, const WindowVertex &b, const WindowVert
         drawLine(c, a);
         break;
     default:
-        appendQuad(triangleQuad(a, b, c), drawState);
+        appendQuad(triangleQuad(a, b, c));
         break;
     }
 }
@@ -160,6 +161,7 @@ void glBegin(GLenum mode) {
     assembly = startAssembly(mode);
     combined = multiplied(state.projection, state.modelView);
     drawState = currentDrawState();
+    useDrawState(drawState);
 }
 
 void glEnd() {

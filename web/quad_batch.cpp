@@ -24,11 +24,17 @@ bool sameState(const DrawState &a, const DrawState &b) {
 
 void installRenderer(const Renderer &installed) { renderer = installed; }
 
-void appendQuad(const Quad &quad, const DrawState &state) {
-    if (quadCount > 0 && (quadCount == kBatchQuads || !sameState(state, batchState))) {
+void useDrawState(const DrawState &state) {
+    if (!sameState(state, batchState)) {
+        flushBatch();
+        batchState = state;
+    }
+}
+
+void appendQuad(const Quad &quad) {
+    if (quadCount == kBatchQuads) {
         flushBatch();
     }
-    batchState = state;
     quads[quadCount++] = quad;
 }
 

@@ -9,7 +9,10 @@
 // 16384 quads: 65536 corners, the most a 16-bit index reaches.
 constexpr int kBatchQuads = 16384;
 
-void appendQuad(const Quad &quad, const DrawState &state);
+// The state the quads appended from now on are drawn under; a change sends
+// the quads the batch already holds on first.
+void useDrawState(const DrawState &state);
+void appendQuad(const Quad &quad);
 // Draws what the batch holds, if anything, and empties it.
 void flushBatch();
 void clearTarget(const ClearRequest &request);

@@ -37,7 +37,8 @@ WindowVertex moved(const WindowVertex &vertex, float dx, float dy) {
 Quad pointSquare(const WindowVertex &centre, float size) {
     const float side = wholePixels(size);
     const float half = side / 2.0F;
-    const WindowVertex middle{pointCentre(centre.x, side), pointCentre(centre.y, side), centre.z,
+    const bool even = static_cast<int>(side) % 2 == 0;
+    const WindowVertex middle{pointCentre(centre.x, even), pointCentre(centre.y, even), centre.z,
                               centre.color};
     return Quad{{moved(middle, -half, -half), moved(middle, half, -half), moved(middle, half, half),
                  moved(middle, -half, half)}};
