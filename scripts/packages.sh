@@ -6,8 +6,9 @@ screenshotPackages=("${buildPackages[@]}" xvfb xauth xdotool x11-apps imagemagic
 # scripts/windows.sh: the MinGW-w64 cross compiler (its win32 thread model:
 # the program starts no threads), dpkg-source for freeglut's source package.
 windowsPackages=(cmake make dpkg-dev zip g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)
-# scripts/web.sh: Debian's Emscripten (it brings its clang, lld and binaryen).
-webPackages=(cmake make emscripten)
+# scripts/web.sh: Debian's Emscripten (it brings its clang, lld and binaryen),
+# and python3 for serving the page.
+webPackages=(cmake make emscripten python3)
 testPackages=("${buildPackages[@]}" libgtest-dev clang-format clang-tidy
   xvfb xauth libx11-dev libxtst-dev
   desktop-file-utils mandoc libxml2-utils dpkg-dev file)

@@ -3,12 +3,15 @@
 # Debian's Emscripten over the layer in web/ (the "web" preset, in
 # build-emscripten/), and the page written to OUT_DIR (default: build-web):
 # index.html, page.css, page.js, trianglade.js and trianglade.wasm, nothing
-# else. The same commit gives the same bytes in any folder. Serve OUT_DIR
-# over http (a page that loads WebAssembly cannot come from a file), e.g.
-#   python3 -m http.server --bind 127.0.0.1 8000 --directory build-web
-# Usage: web.sh [OUT_DIR]
+# else. The same commit gives the same bytes in any folder. A page that
+# loads WebAssembly must come over http, not from a file: with --serve the
+# script then serves OUT_DIR at http://127.0.0.1:8000/ (PORT to change it)
+# until stopped.
+# Usage: web.sh [--serve] [OUT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+serve=false
+if [ "${1:-}" = "--serve" ]; then serve=true; shift; fi
 # shellcheck source=scripts/packages.sh
 . "$root/scripts/packages.sh"
 bash "$root/scripts/deps.sh" "${webPackages[@]}"
@@ -24,4 +27,10 @@ for file in index.html page.css page.js trianglade.js trianglade.wasm; do
   cp "$build/$file" "$out/$file"
   chmod 0644 "$out/$file"
 done
-echo "The page is in $out; serve it with: python3 -m http.server --bind 127.0.0.1 8000 --directory $out"
+if ! $serve; then
+  echo "The page is in $out; scripts/web.sh --serve serves it at http://127.0.0.1:8000/" >&2
+  exit 0
+fi
+port=${PORT:-8000}
+echo "Serving the page at http://127.0.0.1:$port/ (Ctrl+C stops it)" >&2
+exec python3 -m http.server --bind 127.0.0.1 "$port" --directory "$out"

@@ -80,7 +80,7 @@ DrawState currentDrawState() {
 }
 
 std::uint8_t channel(float value) {
-    return static_cast<std::uint8_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F + 0.5F);
+    return static_cast<std::uint8_t>(std::nearbyint(std::clamp(value, 0.0F, 1.0F) * 255.0F));
 }
 
 WindowVertex toWindow(const ClipPoint &clip, Rgba color) {

@@ -30,4 +30,4 @@ struct Renderer {
     void (*draw)(const Quad *quads, int quadCount, const DrawState &state);
 };
 
-void installRenderer(const Renderer &renderer);
+void installRenderer(const Renderer &installed);
