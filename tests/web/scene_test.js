@@ -41,7 +41,7 @@ function desktopPicture(final) {
 const session = await openPage(options.browser, options.page);
 let failed = false;
 try {
-  const player = new Player(session.page, scene, log);
+  const player = new Player(session.page, scene, log, options.browser);
   await player.play();
   const final = await screenshotPicture(session.page);
   const desktop = desktopPicture(final);

@@ -19,7 +19,7 @@ const menuOpening = { x: 30, y: 30 };
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const keyNames = { space: 'Space', Escape: 'Escape', Tab: 'Tab', BackSpace: 'Backspace', Delete: 'Delete', Return: 'Enter' };
+const keyNames = { space: ' ', Escape: 'Escape', Tab: 'Tab', BackSpace: 'Backspace', Delete: 'Delete', Return: 'Enter' };
 const specialNames = {
   Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Home: 'Home', End: 'End',
   Page_Up: 'PageUp', Page_Down: 'PageDown', Insert: 'Insert',
@@ -79,9 +79,17 @@ function entryIn(menu, label, step) {
 
 const centre = (box) => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
 
+// Puppeteer names Firefox's keys as WebDriver does, where "\uE006" is the
+// main Enter key and "\uE007" the keypad's.
+const enterKeys = {
+  chromium: { enter: 'Enter', keypad: 'NumpadEnter' },
+  firefox: { enter: '\uE006', keypad: '\uE007' },
+};
+
 export class Player {
-  constructor(page, scene, log) {
+  constructor(page, scene, log, browserName) {
     this.page = page;
+    this.enterKeys = enterKeys[browserName];
     this.scene = scene;
     this.log = log;
     this.remembered = null;
@@ -127,11 +135,11 @@ export class Player {
       case 'dot-grid':
         for (const [x, y] of gridPoints(n)) {
           await this.click(x, y);
-          await page.keyboard.press('Enter');
+          await page.keyboard.press(this.enterKeys.enter);
         }
         return undefined;
-      case 'enter': return page.keyboard.press('Enter');
-      case 'keypad-enter': return page.keyboard.press('NumpadEnter');
+      case 'enter': return page.keyboard.press(this.enterKeys.enter);
+      case 'keypad-enter': return page.keyboard.press(this.enterKeys.keypad);
       case 'key':
       case 'special': return page.keyboard.press(keyFor(step));
       case 'motion': {
@@ -229,7 +237,7 @@ export class Player {
         await keyboard.press('ArrowRight');
         menus = await waitForMenus(this.page, depth + 2, `after Right on "${menu.items[index].text}"`);
       } else {
-        await keyboard.press('Enter');
+        await keyboard.press(this.enterKeys.enter);
       }
     }
     await waitForMenus(this.page, 0, 'after the choice');

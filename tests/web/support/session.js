@@ -40,7 +40,7 @@ export async function openPage(browserName, folder, { launch = {}, waitForProgra
   };
   try {
     page = (await browser.pages())[0] || (await browser.newPage());
-    if (viewport) await page.setViewport(viewport);
+    await page.setViewport(viewport || { width: 1280, height: 1100, deviceScaleFactor: 1 });
     page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
     page.on('console', (message) => {
       if (message.type() === 'error' && !/favicon/.test(message.location()?.url ?? '')) {
