@@ -1,23 +1,17 @@
-// Points and wide lines as quads. Their long edges fall on pixel centres
-// whenever a line runs straight along a row or a column, and OpenGL leaves
-// the choice of such a pixel to the rasteriser; each shape is moved by a
-// fraction of a pixel, well above the GPU's subpixel precision and well
-// below anything visible, so that every GPU picks the pixels the desktop
-// driver picks.
+// Points and wide lines as quads. A square point's edges fall on pixel
+// corners; a line's long edges may pass exactly through pixel centres (a
+// line along a row or a column always does), and which of those pixels a
+// line takes is then the rasteriser's own rule. The GPUs beneath WebGL
+// follow the same rule for triangle edges as the desktop driver does for
+// its wide lines (a pixel on the left edge, or on a bottom edge, is in), so
+// the quads are the exact parallelograms and nothing is nudged: a nudge
+// would turn every near tie of a long line the wrong way.
 #include "web/raster_shapes.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// A horizontal line at pixel corner y covers the rows whose centres lie
-// between y - 2.5 and y + 2.5; the desktop driver takes the lower tie row
-// (window y counts upwards) and leaves the upper one, likewise the left
-// tie column of a vertical line.
-constexpr float kTieShift = 1.0F / 64.0F;
-constexpr float kXMajorTieShift = -kTieShift;
-constexpr float kYMajorTieShift = -kTieShift;
 
 // Sizes are never negative, so rounding half up is floor(size + 0.5).
 float wholePixels(float size) { return std::max(1.0F, std::floor(size + 0.5F)); }
@@ -48,14 +42,10 @@ Quad wideLine(const WindowVertex &a, const WindowVertex &b, float width) {
     const float half = wholePixels(width) / 2.0F;
     const bool xMajor = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
     if (xMajor) {
-        const float below = -half + kXMajorTieShift;
-        const float above = half + kXMajorTieShift;
         return Quad{
-            {moved(a, 0.0F, below), moved(b, 0.0F, below), moved(b, 0.0F, above), moved(a, 0.0F, above)}};
+            {moved(a, 0.0F, -half), moved(b, 0.0F, -half), moved(b, 0.0F, half), moved(a, 0.0F, half)}};
     }
-    const float left = -half + kYMajorTieShift;
-    const float right = half + kYMajorTieShift;
-    return Quad{{moved(a, left, 0.0F), moved(a, right, 0.0F), moved(b, right, 0.0F), moved(b, left, 0.0F)}};
+    return Quad{{moved(a, -half, 0.0F), moved(a, half, 0.0F), moved(b, half, 0.0F), moved(b, -half, 0.0F)}};
 }
 
 Quad triangleQuad(const WindowVertex &a, const WindowVertex &b, const WindowVertex &c) {

@@ -11,26 +11,32 @@ double edge(const WindowVertex &a, const WindowVertex &b, double x, double y) {
     return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
 }
 
-// Strictly inside every outer edge of the convex quad: the diagonal that
-// splits it into two triangles is no edge, and a triangle's repeated
-// corner makes an edge of no length, which is skipped.
+// Inside every outer edge of the convex quad, taken counter-clockwise: the
+// diagonal that splits it into two triangles is no edge, and a triangle's
+// repeated corner makes an edge of no length, which is skipped. A centre
+// on an edge is in when the edge runs downwards (a left edge) or, level,
+// to the right (a bottom edge).
 bool insideQuad(const Quad &quad, double x, double y) {
-    int positive = 0;
-    int negative = 0;
+    double twiceArea = 0.0;
     for (int i = 0; i < 4; ++i) {
         const WindowVertex &a = quad.corner[i];
         const WindowVertex &b = quad.corner[(i + 1) % 4];
+        twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    const int step = twiceArea >= 0.0 ? 1 : 3; // 3 walks the corners backwards
+    for (int i = 0, at = 0; i < 4; ++i, at = (at + step) % 4) {
+        const WindowVertex &a = quad.corner[at];
+        const WindowVertex &b = quad.corner[(at + step) % 4];
         if (a.x == b.x && a.y == b.y) {
             continue;
         }
         const double side = edge(a, b, x, y);
-        positive += side > 0 ? 1 : 0;
-        negative += side < 0 ? 1 : 0;
-        if (side == 0) {
+        const bool leftOrBottom = b.y < a.y || (b.y == a.y && b.x > a.x);
+        if (side < 0.0 || (side == 0.0 && !leftOrBottom)) {
             return false;
         }
     }
-    return positive == 0 || negative == 0;
+    return true;
 }
 
 } // namespace

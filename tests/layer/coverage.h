@@ -1,8 +1,8 @@
 // Which pixels a quad of the drawing layer covers when a GPU rasterises
-// it: those whose centres lie inside it. The layer
-// keeps every edge off pixel centres where the desktop driver would have
-// to break a tie, so "inside" needs no tie rule here. Pixels are counted
-// as OpenGL counts them: column x, row y from the bottom of the window.
+// it: those whose centres lie inside it, and of those exactly on an edge,
+// the ones on a left edge or on a bottom edge (the rule the desktop driver
+// follows, and the GPUs beneath WebGL with it). Pixels are counted as
+// OpenGL counts them: column x, row y from the bottom of the window.
 #pragma once
 
 #include "web/window_vertex.h"

@@ -1,7 +1,8 @@
 // Points and wide lines against pixels worked out by hand: which columns
 // and rows OpenGL's rules give a 10 px point and a 5 px aliased line, with
 // the ties on pixel centres going where the desktop driver puts them (the
-// lower row of a horizontal line, the left column of a vertical one).
+// lower row of a horizontal line, the left column of a vertical one, the
+// upper row of a rising line and the lower of a falling one).
 // Pixels are OpenGL's: column x, row y counted from the bottom.
 #include "tests/layer/coverage.h"
 #include "web/raster_shapes.h"
@@ -85,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"HorizontalEitherDirection", at(300, 200), at(100, 200), 5.0F, 299, true, 197, 201},
         // Along a column at x = 100: the left tie column is taken.
         LineCase{"VerticalTakesTheLeftTie", at(100, 100), at(100, 300), 5.0F, 120, false, 97, 101},
+        // y = 212 + 2/3 (x - 100): at column 392 (centre 392.5) it passes
+        // y = 407, so centres 404.5 and 409.5 tie; rising, the upper is taken.
+        LineCase{"RisingTakesTheUpperTie", at(100, 212), at(400, 412), 5.0F, 392, true, 405, 409},
+        // Falling through y = 217 there: the lower tie is taken.
+        LineCase{"FallingTakesTheLowerTie", at(100, 412), at(400, 212), 5.0F, 392, true, 214, 218},
         // At 45 degrees the line counts as x-major: at column 150 (centre
         // 150.5) it passes y = 150.5, so rows 148.5 .. 152.5 fit.
         LineCase{"DiagonalIsXMajor", at(100, 100), at(200, 200), 5.0F, 150, true, 148, 152},
