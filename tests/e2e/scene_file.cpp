@@ -22,7 +22,7 @@ constexpr const char *kSceneExtension = ".scene";
 
 // What follows the first word of a line.
 enum class Form {
-    kNothing,
+    kNothing,      // no word at all
     kPoint,        // X Y
     kDot,          // X Y: the pixel up and left of a press, black
     kTwoPoints,    // X0 Y0 X1 Y1
@@ -31,9 +31,9 @@ enum class Form {
     kGrid,         // X Y DX DY COLUMNS ROWS
     kPoints,       // X Y X Y ...
     kKeyName,      // a key that is not Enter and not special
-    kSpecialKey,
-    kMenuPath,
-    kPixelColor, // X Y COLOR
+    kSpecialKey,   // a key GLUT gives the special-key handler
+    kMenuPath,     // labels separated by >
+    kPixelColor,   // X Y COLOR
 };
 
 struct Keyword {
@@ -203,8 +203,9 @@ bool readColor(const std::string &word, std::uint32_t &color) {
         }
     }
     constexpr std::size_t kHexLength = 7;
-    if (word.size() != kHexLength || word[0] != '#' ||
-        !std::all_of(word.begin() + 1, word.end(), [](char c) { return std::isxdigit(c) != 0; })) {
+    if (word.size() != kHexLength || word[0] != '#' || !std::all_of(word.begin() + 1, word.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        })) {
         return false;
     }
     const auto [stop, problem] = std::from_chars(word.data() + 1, word.data() + word.size(), color, 16);
