@@ -2,7 +2,7 @@
 # shellcheck shell=bash disable=SC2034
 buildPackages=(cmake g++ make freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri)
 packagePackages=("${buildPackages[@]}" dpkg-dev binutils git)
-screenshotPackages=("${buildPackages[@]}" xvfb xauth xdotool x11-apps imagemagick)
+screenshotPackages=("${buildPackages[@]}" libgtest-dev libx11-dev libxtst-dev xvfb imagemagick)
 # scripts/windows.sh: the MinGW-w64 cross compiler (its win32 thread model:
 # the program starts no threads), dpkg-source for freeglut's source package.
 windowsPackages=(cmake make dpkg-dev zip g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)

@@ -1,5 +1,7 @@
-// The end-to-end binary's entry: gtest's own options, and the setting the
-// scenarios run in (bare when none is given, as when ctest lists the tests).
+// The end-to-end binary's entry: gtest's own options, the setting the
+// scenarios run in (bare when none is given, as when ctest lists the tests)
+// and the folder the scenes write their pictures to, if any.
+#include "tests/e2e/scene_pictures.h"
 #include "tests/e2e/setting.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +10,9 @@
 
 int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (!readSetting(argc, argv)) {
-        (void)std::fprintf(stderr, "usage: e2e_tests [gtest options] [--setting=bare|desktop|windows]\n");
+    if (!readSetting(argc, argv) || !readPicturesFolder(argc, argv)) {
+        (void)std::fprintf(stderr, "usage: e2e_tests [gtest options] [--setting=bare|desktop|windows] "
+                                   "[--pictures=DIR]\n");
         return 2;
     }
     return RUN_ALL_TESTS();

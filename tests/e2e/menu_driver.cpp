@@ -172,6 +172,42 @@ void closeMenus() {
     }
 }
 
+bool covers(const MenuWindow &menu, int rootX, int rootY) {
+    return rootX >= menu.x && rootX < menu.x + menu.width && rootY >= menu.y && rootY < menu.y + menu.height;
+}
+
+::testing::AssertionResult cancelFreeglutMenu(int openX, int openY, int clickX, int clickY) {
+    if (!pollUntil(menusClosed, kMenuTimeoutMs)) {
+        return ::testing::AssertionFailure() << "a menu is open before the menu was opened";
+    }
+    ::testing::AssertionResult step = clickAt(kRightButton, openX, openY);
+    if (!step) {
+        return step;
+    }
+    int originX = 0;
+    int originY = 0;
+    windowOrigin(originX, originY);
+    MenuWindow menu{};
+    if (!waitForMenu(originX + openX, originY + openY, 0, menu)) {
+        return ::testing::AssertionFailure()
+               << "no menu opened at (" << openX << ", " << openY << ") after a right click";
+    }
+    if (covers(menu, originX + clickX, originY + clickY)) {
+        return ::testing::AssertionFailure()
+               << "(" << clickX << ", " << clickY << ") is on the menu opened at (" << openX << ", " << openY
+               << ")";
+    }
+    step = clickAt(kLeftButton, clickX, clickY);
+    if (!step) {
+        return step;
+    }
+    if (!pollUntil(menusClosed, kMenuTimeoutMs)) {
+        return ::testing::AssertionFailure()
+               << "the menu stayed open after a click at (" << clickX << ", " << clickY << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 // freeglut's own pop-ups on X, or GLUT for Windows' pop-ups under Wine.
@@ -190,4 +226,11 @@ void closeMenus() {
     return ::testing::AssertionFailure()
            << "menu entry " << mainEntry << "/" << subEntry << " not chosen: first try: " << first.message()
            << "; second try: " << second.message();
+}
+
+::testing::AssertionResult cancelMenu(int openX, int openY, int clickX, int clickY) {
+    if (currentSetting() == Setting::kWindows) {
+        return cancelWindowsMenu(openX, openY, clickX, clickY);
+    }
+    return cancelFreeglutMenu(openX, openY, clickX, clickY);
 }

@@ -24,3 +24,7 @@ constexpr int kNoSubmenu = -1;
 // every menu is closed again. Tries a second time, after closing a pop-up
 // left open, when the first try does not get through.
 ::testing::AssertionResult chooseMenuEntry(int mainEntry, int subEntry = kNoSubmenu);
+// Opens the main menu with a right click at the window pixel (openX,
+// openY), then closes it with a left click at (clickX, clickY), which must
+// fall outside it: nothing is chosen. Waits until every menu is closed.
+::testing::AssertionResult cancelMenu(int openX, int openY, int clickX, int clickY);

@@ -310,6 +310,39 @@ void moveToRest() {
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult cancelWindowsMenu(int openX, int openY, int clickX, int clickY) {
+    PopUp open[kMaxMenus];
+    if (!pollUntil([&] { return shownPopUps(open) == 0; }, kMenuTimeoutMs)) {
+        return ::testing::AssertionFailure() << "a pop-up shows before the menu was opened";
+    }
+    ::testing::AssertionResult step = movePointer(openX, openY);
+    if (!step) {
+        return step;
+    }
+    clickStill(kRightButton);
+    PopUp menu{};
+    if (!waitForPopUp([&](const PopUp &popUp) { return popUp.x == openX && popUp.y == openY; }, menu)) {
+        return ::testing::AssertionFailure()
+               << "no pop-up opened at (" << openX << ", " << openY << ") after a right click";
+    }
+    if (clickX >= menu.x && clickX < menu.x + menu.width && clickY >= menu.y &&
+        clickY < menu.y + menu.height) {
+        return ::testing::AssertionFailure()
+               << "(" << clickX << ", " << clickY << ") is on the pop-up opened at (" << openX << ", "
+               << openY << ")";
+    }
+    step = movePointer(clickX, clickY);
+    if (!step) {
+        return step;
+    }
+    clickStill(kLeftButton);
+    if (!waitUntilGone(&menu, 1)) {
+        return ::testing::AssertionFailure()
+               << "the pop-up still showed after a click at (" << clickX << ", " << clickY << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A click outside the pop-ups closes them; the program never sees it.
 void closeWindowsPopUps() {
     PopUp popUps[kMaxMenus];

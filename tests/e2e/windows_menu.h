@@ -8,5 +8,8 @@
 // One try at a main menu entry, or an entry of its submenu (subEntry is
 // kNoSubmenu for none), waiting until no pop-up shows any more.
 ::testing::AssertionResult tryWindowsMenuEntry(int mainEntry, int subEntry);
+// Opens the menu at (openX, openY) and closes it with a click at (clickX,
+// clickY), outside it, waiting until it no longer shows.
+::testing::AssertionResult cancelWindowsMenu(int openX, int openY, int clickX, int clickY);
 // Closes the pop-ups a failed try left showing.
 void closeWindowsPopUps();

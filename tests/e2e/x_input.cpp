@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kPointerTimeoutMs = 2000;
+constexpr int kDragSteps = 4;
 constexpr auto kClickToKeyGap = std::chrono::milliseconds(30);
 constexpr unsigned int kAnyButtonMask = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
 
@@ -120,6 +121,30 @@ void clickButton(unsigned int button) {
         return ::testing::AssertionFailure() << "the click at (" << x << ", " << y
                                              << ") still holds a button after " << kPointerTimeoutMs << " ms";
     }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult dragWith(unsigned int button, int x0, int y0, int x1, int y1) {
+    ::testing::AssertionResult moved = movePointer(x0, y0);
+    if (!moved) {
+        return moved;
+    }
+    Display *display = xDisplay();
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XSync(display, False);
+    for (int step = 1; step <= kDragSteps && moved; ++step) {
+        moved = movePointer(x0 + (x1 - x0) * step / kDragSteps, y0 + (y1 - y0) * step / kDragSteps);
+    }
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+    if (!moved) {
+        return moved;
+    }
+    if (!clickThrough()) {
+        return ::testing::AssertionFailure() << "the drag to (" << x1 << ", " << y1
+                                             << ") still holds a button after " << kPointerTimeoutMs << " ms";
+    }
+    lastClick = std::chrono::steady_clock::now();
     return ::testing::AssertionSuccess();
 }
 

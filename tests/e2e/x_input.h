@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 constexpr unsigned int kLeftButton = 1;
+constexpr unsigned int kMiddleButton = 2;
 constexpr unsigned int kRightButton = 3;
 
 // Window coordinates of the program's window.
@@ -19,6 +20,9 @@ constexpr unsigned int kRightButton = 3;
 void clickButton(unsigned int button);
 // Moves, confirms the position, then presses and releases the button.
 ::testing::AssertionResult clickAt(unsigned int button, int x, int y);
+// Presses the button at (x0, y0), moves the pointer to (x1, y1) in a few
+// steps with the button held, and releases it there.
+::testing::AssertionResult dragWith(unsigned int button, int x0, int y0, int x1, int y1);
 // Press and release of a key; the program has the focus (pointer root in
 // a bare server, given by the window manager under one).
 ::testing::AssertionResult tapKey(KeySym key);

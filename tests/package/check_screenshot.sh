@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
-# Runs scripts/screenshot.sh on the given program and checks the picture it
-# writes: a 512 x 512 PNG in which each primitive of the scene shows its
-# colours where the scene put it, newer over older, the dots and outlines
-# black, the primitive in progress without an outline. Then checks that the
-# README's docs/screenshot.png is that same picture.
-# Usage: check_screenshot.sh PROGRAM SOURCE_DIR WORK_DIR
+# Runs scripts/screenshot.sh with the given end-to-end harness, which plays
+# tests/scenes/screenshot.scene in the program it was built with, and
+# checks the picture it writes: a 512 x 512 PNG in which each primitive of
+# the scene shows its colours where the scene put it, newer over older, the
+# dots and outlines black, the primitive in progress without an outline.
+# Then checks that the README's docs/screenshot.png is that same picture.
+# Usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR
 set -euo pipefail
-program=${1:?usage: check_screenshot.sh PROGRAM SOURCE_DIR WORK_DIR}
+harness=${1:?usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR}
 source=${2:?source folder}
 work=${3:?work folder}
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-for tool in convert identify compare xwd xdotool Xvfb; do
+for tool in convert identify compare Xvfb; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 done
 
 picture=$work/screenshot.png
 rm -f "$picture"
-TRIANGLADE_PROGRAM=$program bash "$source/scripts/screenshot.sh" "$picture" || fail "screenshot.sh failed"
+TRIANGLADE_E2E_TESTS=$harness bash "$source/scripts/screenshot.sh" "$picture" || fail "screenshot.sh failed"
 [ -f "$picture" ] || { echo "FAIL: screenshot.sh wrote no $picture" >&2; exit 1; }
 
 format=$(identify -format '%m %w %h' "$picture")

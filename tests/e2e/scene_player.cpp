@@ -1,0 +1,200 @@
+// Each statement kind maps onto one helper of the suite. The player keeps
+// what later statements refer back to: the remembered picture, the marker
+// around the last Rotate and the pictures of the turn.
+#include "tests/e2e/scene_player.h"
+
+#include "tests/e2e/live_program.h"
+#include "tests/e2e/menu_driver.h"
+#include "tests/e2e/picture.h"
+#include "tests/e2e/rotation_marker.h"
+#include "tests/e2e/scene_pictures.h"
+#include "tests/e2e/x_input.h"
+#include "tests/e2e/x_session.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int kUnchangedGapMs = 300;
+constexpr int kMostReported = 8;
+
+struct PlayerState {
+    Picture remembered;
+    bool hasRemembered = false;
+    // Set by every Rotate: when it was chosen, and the marker before and
+    // after it.
+    bool rotated = false;
+    TurnStart turnStart;
+    MarkerSample beforeRotate;
+    MarkerSample afterRotate;
+    std::vector<Picture> turnPictures;
+};
+
+std::vector<Dot> dotsOf(const std::vector<ScenePoint> &points) {
+    std::vector<Dot> dots;
+    dots.reserve(points.size());
+    for (const ScenePoint &point : points) {
+        dots.push_back(Dot{point.x, point.y});
+    }
+    return dots;
+}
+
+std::vector<Probe> probesOf(const std::vector<PixelCheck> &pixels) {
+    std::vector<Probe> probes;
+    probes.reserve(pixels.size());
+    for (const PixelCheck &pixel : pixels) {
+        probes.push_back(Probe{pixel.x, pixel.y, pixel.color});
+    }
+    return probes;
+}
+
+::testing::AssertionResult pressPoints(const std::vector<ScenePoint> &points, bool enterAfterEach) {
+    for (const ScenePoint &point : points) {
+        ::testing::AssertionResult pressed = pressAt(point.x, point.y);
+        if (pressed && enterAfterEach) {
+            pressed = pressEnter();
+        }
+        if (!pressed) {
+            return pressed << " (the press at (" << point.x << ", " << point.y << "))";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult chooseEntry(const MenuChoice &menu, PlayerState &state) {
+    const bool rotate = menu.mainEntry == kRotateEntry;
+    if (rotate) {
+        state.beforeRotate = sampleMarker();
+        state.turnStart = TurnStart{std::chrono::steady_clock::now(), state.beforeRotate.step};
+    }
+    ::testing::AssertionResult chosen = chooseMenuEntry(menu.mainEntry, menu.subEntry);
+    if (chosen && rotate) {
+        state.rotated = true;
+        state.afterRotate = sampleMarker();
+    }
+    return chosen;
+}
+
+::testing::AssertionResult watch(int watchMs, PlayerState &state) {
+    if (!state.rotated) {
+        return ::testing::AssertionFailure() << "no Rotate was chosen before";
+    }
+    if (!state.beforeRotate.valid) {
+        return ::testing::AssertionFailure() << "no marker before the Rotate: " << state.beforeRotate.problem;
+    }
+    return watchTurn(state.turnStart, watchMs, writingPictures(), state.turnPictures);
+}
+
+::testing::AssertionResult waitStill(const PlayerState &state) {
+    Picture still;
+    return state.rotated ? waitStillAfterRotate(state.afterRotate, still) : waitForStillPicture(still);
+}
+
+::testing::AssertionResult differences(const Picture &seen, const Picture &expected) {
+    if (seen.width != expected.width || seen.height != expected.height) {
+        return ::testing::AssertionFailure()
+               << "the window is " << seen.width << "x" << seen.height << ", the remembered picture "
+               << expected.width << "x" << expected.height;
+    }
+    std::vector<Probe> changed;
+    int count = 0;
+    for (int y = 0; y < seen.height; ++y) {
+        for (int x = 0; x < seen.width; ++x) {
+            if (seen.at(x, y) != expected.at(x, y) && ++count <= kMostReported) {
+                changed.push_back(Probe{x, y, expected.at(x, y)});
+            }
+        }
+    }
+    return ::testing::AssertionFailure() << count << " pixels changed, among them:\n"
+                                         << matches(seen, changed).message();
+}
+
+::testing::AssertionResult expectUnchanged(const PlayerState &state) {
+    if (!state.hasRemembered) {
+        return ::testing::AssertionFailure() << "no picture was remembered before";
+    }
+    Picture seen;
+    const bool unchanged = pollUntil(
+        [&] {
+            if (!capture(programWindow(), seen) || !samePicture(seen, state.remembered)) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kUnchangedGapMs));
+            return capture(programWindow(), seen) && samePicture(seen, state.remembered);
+        },
+        kEffectTimeoutMs);
+    if (unchanged) {
+        return ::testing::AssertionSuccess();
+    }
+    return differences(seen, state.remembered);
+}
+
+::testing::AssertionResult play(const Statement &statement, PlayerState &state) {
+    const std::vector<int> &n = statement.numbers;
+    switch (statement.kind) {
+    case StatementKind::kPress:
+        return pressAt(n[0], n[1]);
+    case StatementKind::kPressGrid:
+        return pressPoints(gridPoints(n), false);
+    case StatementKind::kDotGrid:
+        return pressPoints(gridPoints(n), true);
+    case StatementKind::kEnter:
+        return pressEnter();
+    case StatementKind::kKeypadEnter:
+        return tapKey(XK_KP_Enter);
+    case StatementKind::kKey:
+    case StatementKind::kSpecial:
+        return tapKey(statement.keysym);
+    case StatementKind::kMotion:
+        return movePointer(n[0], n[1]);
+    case StatementKind::kDrag:
+        return dragWith(kMiddleButton, n[0], n[1], n[2], n[3]);
+    // freeglut's pop-ups take no keys, so the keyboard's choice is made
+    // with the mouse.
+    case StatementKind::kMenu:
+    case StatementKind::kMenuKeys:
+        return chooseEntry(statement.menu, state);
+    case StatementKind::kMenuCancel:
+        return cancelMenu(n[0], n[1], n[2], n[3]);
+    case StatementKind::kResize:
+        return resizeProgramWindow(n[0], n[1]);
+    case StatementKind::kWatchTurn:
+        return watch(n[0], state);
+    case StatementKind::kWaitStill:
+        return waitStill(state);
+    case StatementKind::kRemember:
+        state.hasRemembered = true;
+        return waitForStillPicture(state.remembered);
+    case StatementKind::kExpect:
+        return waitForProbes(probesOf(statement.pixels));
+    case StatementKind::kExpectOnlyDots:
+    case StatementKind::kExpectOnlyDotsGrid:
+        return waitForOnlyDots(dotsOf(dotPoints(statement)));
+    case StatementKind::kExpectUnchanged:
+        return expectUnchanged(state);
+    }
+    return ::testing::AssertionFailure() << "the player does not know this statement";
+}
+
+} // namespace
+
+::testing::AssertionResult playScene(const Scene &scene) {
+    PlayerState state;
+    for (const Statement &statement : scene.statements) {
+        ::testing::AssertionResult played = play(statement, state);
+        if (!played) {
+            return ::testing::AssertionFailure()
+                   << placeOf(scene, statement) << ": " << statement.text << ": " << played.message();
+        }
+    }
+    Picture finalPicture;
+    ::testing::AssertionResult still = waitForStillPicture(finalPicture);
+    if (!still) {
+        return ::testing::AssertionFailure() << scene.file << ": the final picture: " << still.message();
+    }
+    return writingPictures() ? writeScenePictures(scene.name, finalPicture, state.turnPictures)
+                             : ::testing::AssertionSuccess();
+}
