@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Takes the README's picture: plays tests/scenes/screenshot.scene through
+# Takes the README's pictures: plays tests/scenes/screenshot.scene through
 # the end-to-end harness (the program in a private Xvfb of its own, with
 # no window manager, driven through XTest) and converts the scene's final
-# 512 x 512 picture into a PNG at OUT_PNG (default: docs/screenshot.png).
+# 512 x 512 picture into a PNG at OUT_PNG (default: docs/screenshot.png);
+# then plays the same scene in the browser page in headless Chromium and
+# writes its picture beside it, as OUT-web.png (docs/screenshot-web.png).
 # Builds the harness with the screenshot preset, or uses the e2e_tests
-# binary named in TRIANGLADE_E2E_TESTS. The browser's picture of the same
-# scene belongs beside it, as docs/screenshot-web.png.
+# binary named in TRIANGLADE_E2E_TESTS; builds the page with
+# scripts/web.sh, or uses the one in the folder TRIANGLADE_WEB_PAGE names.
 # Usage: screenshot.sh [OUT_PNG]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
 . "$root/scripts/packages.sh"
-bash "$root/scripts/deps.sh" "${screenshotPackages[@]}"
+bash "$root/scripts/deps.sh" "${screenshotPackages[@]}" "${webPackages[@]}" chromium nodejs
 out=${1:-$root/docs/screenshot.png}
 mkdir -p "$(dirname "$out")"
 out=$(cd "$(dirname "$out")" && pwd)/$(basename "$out")
@@ -33,3 +35,16 @@ trap 'rm -rf "$pictures"' EXIT
 # No time or name goes into the file, so the same picture gives the same bytes.
 convert "$pictures/screenshot.ppm" -strip -define png:exclude-chunks=date,time "png24:$out"
 echo "screenshot: wrote $out"
+
+webOut=${out%.png}-web.png
+page=${TRIANGLADE_WEB_PAGE:-}
+if [ -z "$page" ]; then
+  bash "$root/scripts/web.sh" "$root/build-web" >&2
+  page=$root/build-web
+fi
+[ -d "$root/tests/web/node_modules" ] ||
+  (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >&2)
+node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scene" --page "$page" --out "$webOut" ||
+  fail "the screenshot scene failed in the browser"
+convert "$webOut" -strip -define png:exclude-chunks=date,time "png24:$webOut"
+echo "screenshot: wrote $webOut"

@@ -4,12 +4,15 @@
 # checks the picture it writes: a 512 x 512 PNG in which each primitive of
 # the scene shows its colours where the scene put it, newer over older, the
 # dots and outlines black, the primitive in progress without an outline.
-# Then checks that the README's docs/screenshot.png is that same picture.
-# Usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR
+# Then checks that the README's docs/screenshot.png is that same picture;
+# and that the browser's picture of the scene (with the page in WEB_PAGE)
+# is the desktop's, pixel for pixel, and docs/screenshot-web.png that one.
+# Usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR [WEB_PAGE]
 set -euo pipefail
 harness=${1:?usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR}
 source=${2:?source folder}
 work=${3:?work folder}
+page=${4:-} # empty: screenshot.sh builds the page itself
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -19,7 +22,10 @@ done
 
 picture=$work/screenshot.png
 rm -f "$picture"
-TRIANGLADE_E2E_TESTS=$harness bash "$source/scripts/screenshot.sh" "$picture" || fail "screenshot.sh failed"
+webPicture=$work/screenshot-web.png
+rm -f "$webPicture"
+TRIANGLADE_E2E_TESTS=$harness TRIANGLADE_WEB_PAGE=$page bash "$source/scripts/screenshot.sh" "$picture" ||
+  fail "screenshot.sh failed"
 [ -f "$picture" ] || { echo "FAIL: screenshot.sh wrote no $picture" >&2; exit 1; }
 
 format=$(identify -format '%m %w %h' "$picture")
@@ -69,5 +75,18 @@ else
     fail "docs/screenshot.png is not the scene's picture ($differing pixels differ); run scripts/screenshot.sh"
 fi
 
+# The browser draws the same scene to the same pixels, and the README's
+# picture of the page is that one.
+if [ ! -f "$webPicture" ]; then
+  fail "screenshot.sh wrote no $webPicture"
+else
+  differing=$(compare -metric AE -fuzz 1.2% "$picture" "$webPicture" null: 2>&1) || true
+  [ "$differing" = "0" ] || fail "the browser's picture differs from the desktop's in $differing pixels"
+  committedWeb=$source/docs/screenshot-web.png
+  differing=$(compare -metric AE -fuzz 3% "$webPicture" "$committedWeb" null: 2>&1) || true
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 262 ] ||
+    fail "docs/screenshot-web.png is not the page's picture of the scene ($differing pixels differ); run scripts/screenshot.sh"
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures screenshot check(s) failed" >&2; exit 1; }
-echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, docs/screenshot.png up to date"
+echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png and docs/screenshot-web.png up to date"

@@ -43,6 +43,8 @@ let failed = false;
 try {
   const player = new Player(session.page, scene, log, options.browser);
   await player.play();
+  // A scene ends on a still picture.
+  await player.stillPicture();
   const final = await screenshotPicture(session.page);
   const desktop = desktopPicture(final);
   const differing = differingPixels(final, desktop.picture);

@@ -96,6 +96,7 @@ export class Player {
     this.rotateAt = null; // page time of the last Rotate chosen
     this.stepAtStop = null;
     this.rotating = false;
+    this.stepAtStart = 0;
     this.pace = null;
   }
 
@@ -177,8 +178,14 @@ export class Player {
     }
   }
 
+  // A Rotate that starts the turning counts its steps from where the marker
+  // stands before it, and its time from the moment its menu opens.
   async noteRotate(step) {
     if (step.entries.length === 1 && step.entries[0] === 'Rotate') {
+      if (!this.rotating) {
+        const seen = locateMarker(await canvasPicture(this.page));
+        this.stepAtStart = seen.step ?? 0;
+      }
       this.rotateAt = await this.page.evaluate(() => performance.now());
       this.rotating = !this.rotating;
       return true;
@@ -317,7 +324,7 @@ export class Player {
     if (this.rotateAt === null) throw new SceneError('watch-turn before any Rotate');
     const samples = await this.sampleMarker(ms);
     let turned = 0;
-    let last = 0;
+    let last = this.stepAtStart;
     let firstWatched = null;
     let firstTime = null;
     for (const sample of samples) {

@@ -1,6 +1,8 @@
 // Reads a scene file (tests/scenes/README.md has the format) into a list of
 // steps: actions, and checks with the consecutive expect lines grouped into
-// one. A malformed line is an error naming the file and line.
+// one (comments between them do not split them). A malformed line is an
+// error naming the file and line; the end-to-end suite's reader checks the
+// files more closely still (scene_file_test).
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -68,13 +70,9 @@ function parseLine(words, fail) {
   return null;
 }
 
-// The statements the drivers take that the README does not list, if the
-// file uses them, are errors as well; directives for the X11 driver alone
-// (the settings a scene runs in) are read and passed on.
 export function readScene(file) {
   const name = path.basename(file, '.scene');
   const steps = [];
-  const directives = [];
   let probes = null;
   fs.readFileSync(file, 'utf8').split('\n').forEach((text, index) => {
     const fail = (why) => {
@@ -82,10 +80,6 @@ export function readScene(file) {
     };
     const words = text.trim().split(/\s+/).filter(Boolean);
     if (words.length === 0 || words[0].startsWith('#')) return;
-    if (words[0] === 'settings' || words[0] === 'only') {
-      directives.push({ verb: words[0], words: words.slice(1), line: index + 1 });
-      return;
-    }
     const statement = parseLine(words, fail);
     statement.line = index + 1;
     if (statement.verb === 'expect' || statement.verb === 'expect-dot') {
@@ -100,5 +94,5 @@ export function readScene(file) {
     probes = null;
     steps.push(statement);
   });
-  return { name, file, steps, directives, rotates: steps.some((step) => step.verb === 'watch-turn') };
+  return { name, file, steps, rotates: steps.some((step) => step.verb === 'watch-turn') };
 }
