@@ -4,8 +4,9 @@ buildPackages=(cmake g++ make freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri)
 packagePackages=("${buildPackages[@]}" dpkg-dev binutils git)
 screenshotPackages=("${buildPackages[@]}" xvfb xauth xdotool x11-apps imagemagick)
 # scripts/windows.sh: the MinGW-w64 cross compiler (its win32 thread model:
-# the program starts no threads), dpkg-source for freeglut's source package.
-windowsPackages=(cmake make dpkg-dev zip g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)
+# the program starts no threads), dpkg-source for freeglut's source package,
+# rsvg-convert and icotool for the program's icon.
+windowsPackages=(cmake make dpkg-dev zip g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 librsvg2-bin icoutils)
 testPackages=("${buildPackages[@]}" libgtest-dev clang-format clang-tidy
   xvfb xauth libx11-dev libxtst-dev
   desktop-file-utils mandoc libxml2-utils dpkg-dev file)
