@@ -1,7 +1,9 @@
 # The Debian packages each command needs; sourced by the scripts beside it.
 # shellcheck shell=bash disable=SC2034
 buildPackages=(cmake g++ make freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri)
-packagePackages=("${buildPackages[@]}" dpkg-dev binutils git)
+# scripts/package.sh: Debian's packaging tools; the package's own build
+# dependencies come from debian/control.
+packagePackages=("${buildPackages[@]}" dpkg-dev debhelper git)
 screenshotPackages=("${buildPackages[@]}" xvfb xauth xdotool x11-apps imagemagick)
 # scripts/windows.sh: the MinGW-w64 cross compiler (its win32 thread model:
 # the program starts no threads), dpkg-source for freeglut's source package,
@@ -15,5 +17,7 @@ testPackages+=(openbox wmctrl)
 # The end-to-end scenarios again with the Windows build, under Wine.
 testPackages+=(wine64)
 testPackages+=("${packagePackages[@]}" "${screenshotPackages[@]}" lintian devscripts appstream diffoscope-minimal)
+# The release checks: reprotest and the tools of its variations, autopkgtest.
+testPackages+=(reprotest disorderfs faketime locales-all sudo autopkgtest)
 testPackages+=("${windowsPackages[@]}" unzip)
 benchPackages=("${buildPackages[@]}" libbenchmark-dev xvfb xauth libx11-dev)
