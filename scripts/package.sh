@@ -84,9 +84,9 @@ buildDebian() {
 }
 
 # The archives beside the Debian package, one line each: the script that
-# builds it from a fresh copy of the released tree into a folder of its
-# own, and the archive it leaves there. A script the tree does not hold
-# yet is left out.
+# builds it, run from a fresh copy of the released tree as
+# "bash SCRIPT FOLDER" with a folder of its own, and the archive it leaves
+# in that folder. A script the tree does not hold yet is left out.
 archiveBuilders=(
   "scripts/windows.sh trianglade-$version-windows-x86_64.zip"
   "scripts/web.sh trianglade-$version-web.zip"
