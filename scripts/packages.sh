@@ -1,11 +1,14 @@
 # The Debian packages each command needs; sourced by the scripts beside it.
 # shellcheck shell=bash disable=SC2034
 buildPackages=(cmake g++ make freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri)
-packagePackages=("${buildPackages[@]}" dpkg-dev binutils git)
+# scripts/package.sh: Debian's packaging tools; the package's own build
+# dependencies come from debian/control.
+packagePackages=("${buildPackages[@]}" dpkg-dev debhelper git)
 screenshotPackages=("${buildPackages[@]}" libgtest-dev libx11-dev libxtst-dev xvfb imagemagick)
 # scripts/windows.sh: the MinGW-w64 cross compiler (its win32 thread model:
-# the program starts no threads), dpkg-source for freeglut's source package.
-windowsPackages=(cmake make dpkg-dev zip g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64)
+# the program starts no threads), dpkg-source for freeglut's source package,
+# rsvg-convert and icotool for the program's icon.
+windowsPackages=(cmake make dpkg-dev zip g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 librsvg2-bin icoutils)
 # scripts/web.sh: Debian's Emscripten (it brings its clang, lld and binaryen),
 # and python3 for serving the page.
 webPackages=(cmake make emscripten python3)
@@ -17,6 +20,8 @@ testPackages+=(openbox wmctrl)
 # The end-to-end scenarios again with the Windows build, under Wine.
 testPackages+=(wine64)
 testPackages+=("${packagePackages[@]}" "${screenshotPackages[@]}" lintian devscripts appstream diffoscope-minimal)
+# The release checks: reprotest and the tools of its variations, autopkgtest.
+testPackages+=(reprotest disorderfs faketime locales-all sudo autopkgtest)
 testPackages+=("${windowsPackages[@]}" unzip)
 # The browser tests: the page built and driven in Chromium and Firefox ESR
 # from node (puppeteer-core, installed by npm ci).

@@ -60,7 +60,7 @@ checkStaging() {
   gzip -t "$manual" || fail "the manual page is not a valid gzip file"
   gzip -dc "$manual" | cmp -s - "$source/packaging/trianglade.1" || fail "the manual page does not unpack to its source"
   local docs=$root/usr/share/doc/trianglade
-  gzip -dc "$docs/changelog.gz" | cmp -s - "$source/packaging/changelog" || fail "the changelog does not unpack to its source"
+  gzip -dc "$docs/changelog.gz" | cmp -s - "$source/debian/changelog" || fail "the changelog does not unpack to its source"
   # As gzip -9n writes them: no flags (so no name), no time, best compression.
   local compressed header
   for compressed in "$manual" "$docs/changelog.gz"; do

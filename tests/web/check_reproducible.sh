@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the page twice with scripts/web.sh, from two copies of the source
-# tree in folders whose names differ in depth and length, and checks that
-# every file of the two pages, and the two release zips of them, are the
-# same bytes.
+# Builds the page and the release's web zip twice (make_web_zip.sh, which
+# runs scripts/web.sh), from two copies of the source tree in folders whose
+# names differ in depth and length, and checks that every file of the two
+# pages, and the two zips, are the same bytes.
 # Usage: check_reproducible.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
 source=$(realpath "${1:?usage: check_reproducible.sh SOURCE_DIR WORK_DIR VERSION}")
@@ -22,9 +22,8 @@ for folder in "${folders[@]}"; do
   (cd "$source" && git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
     xargs -0 cp --parents -t "$folder/src")
-  bash "$folder/src/scripts/web.sh" "$folder/page" > "$folder/build.log" 2>&1 ||
-    { tail -n 30 "$folder/build.log" >&2; echo "FAIL: web.sh failed in $folder" >&2; exit 1; }
-  (cd "$folder/page" && bash "$folder/src/packaging/windows/make_zip.sh" "$folder/$zip" "${files[@]}")
+  bash "$folder/src/packaging/web/make_web_zip.sh" "$folder" > "$folder/build.log" 2>&1 ||
+    { tail -n 30 "$folder/build.log" >&2; echo "FAIL: make_web_zip.sh failed in $folder" >&2; exit 1; }
 done
 
 failures=0

@@ -5,10 +5,13 @@
 # no link time and no build folder's name in it. "archive": the zip holds
 # exactly that .exe, the readme and the licence, in that order, the text
 # files with Windows line endings, every entry with the same time and
-# permissions and no owner or extra field.
-# Usage: check_windows.sh program|archive EXE SOURCE_DIR VERSION
+# permissions and no owner or extra field. "resources": the program's icon,
+# read back from the .exe, is the desktop's SVG icon at each of Windows'
+# sizes, and its version information names the product, the version, the
+# description and the copyright of the source.
+# Usage: check_windows.sh program|archive|resources EXE SOURCE_DIR VERSION
 set -euo pipefail
-mode=${1:?usage: check_windows.sh program|archive EXE SOURCE_DIR VERSION}
+mode=${1:?usage: check_windows.sh program|archive|resources EXE SOURCE_DIR VERSION}
 exe=$(realpath "${2:?trianglade.exe}")
 source=$(realpath "${3:?source folder}")
 version=${4:?project version}
@@ -18,6 +21,8 @@ archive=$(dirname "$exe")/trianglade-$version-windows-x86_64.zip
 # program may use.
 allowedDlls=(ADVAPI32.dll GDI32.dll KERNEL32.dll msvcrt.dll OPENGL32.dll USER32.dll WINMM.dll)
 archiveNames=(trianglade.exe README-windows.txt LICENSE.txt)
+# The icon's pictures, smallest first; the last is stored as PNG.
+iconSizes=(16 24 32 48 64 256)
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -93,9 +98,75 @@ checkArchive() {
   return 0
 }
 
+# The resources as objdump lists them, as wrestool extracts them and as
+# windres decompiles them: three readers of the one resource section.
+checkResources() {
+  local tool
+  for tool in wrestool icotool rsvg-convert compare x86_64-w64-mingw32-windres; do
+    command -v "$tool" >/dev/null || { fail "$tool is missing (scripts/deps.sh installs it)"; return; }
+  done
+  local directory
+  directory=$("$objdump" -p "$exe" | sed -n '/^The .rsrc Resource Directory section:/,/^ *Resources start/p')
+  [ -n "$directory" ] || { fail "objdump finds no resource directory"; return; }
+  # Type 3 holds the pictures, type 14 the icon that names them, type 16
+  # the version information.
+  local type
+  for type in 000003 00000e 000010; do
+    grep -q -E "^0[0-9a-f]{2}   Entry: ID: 0x$type," <<<"$directory" || fail "the resource directory has no type 0x$type"
+  done
+  grep -q 'name: .*: GLUT_ICON,' <<<"$directory" || fail "the resource directory names no GLUT_ICON"
+
+  local work
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' RETURN
+  wrestool -x --type=14 --name=GLUT_ICON "$exe" >"$work/icon.ico" 2>"$work/wrestool.log" ||
+    { fail "wrestool extracts no icon GLUT_ICON: $(cat "$work/wrestool.log")"; return; }
+  local listed expected=
+  listed=$(icotool --list "$work/icon.ico" | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\) --bit-depth=\([0-9]*\).*/\1x\2x\3/p' | tr '\n' ' ')
+  for size in "${iconSizes[@]}"; do expected+="${size}x${size}x32 "; done
+  [ "$listed" = "$expected" ] || fail "the icon holds pictures '$listed', not '$expected'"
+  mkdir "$work/pictures"
+  icotool --extract --output="$work/pictures" "$work/icon.ico"
+  local size picture differing
+  for size in "${iconSizes[@]}"; do
+    picture=$(find "$work/pictures" -name "*_${size}x${size}x32.png" | head -n 1)
+    [ -n "$picture" ] || continue
+    rsvg-convert --width "$size" --height "$size" --output "$work/svg-$size.png" "$source/packaging/trianglade.svg"
+    differing=$(compare -metric AE "$picture" "$work/svg-$size.png" null: 2>&1) || true
+    [ "$differing" = 0 ] || fail "the ${size}-pixel icon is not packaging/trianglade.svg drawn at that size ($differing pixels differ)"
+  done
+  # Windows reads the largest picture as PNG, the others as bitmaps.
+  local last=${#iconSizes[@]}
+  [ "$(wrestool -x --raw --type=3 --name="$last" "$exe" | head -c 8 | od -A n -t x1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+    fail "the ${iconSizes[last - 1]}-pixel picture is not stored as PNG"
+
+  local script
+  script=$(x86_64-w64-mingw32-windres --input "$exe" --output-format rc 2>&1) || { fail "windres cannot read the resources: $script"; return; }
+  local numbers holder description
+  numbers=$(tr '.' ',' <<<"$version"),0
+  numbers=${numbers//,/, }
+  grep -q -x -F " FILEVERSION $numbers" <<<"$script" || fail "the file version is not $numbers: $(grep FILEVERSION <<<"$script")"
+  grep -q -x -F " PRODUCTVERSION $numbers" <<<"$script" || fail "the product version is not $numbers"
+  grep -q -x -F ' FILETYPE 0x1' <<<"$script" || fail "the version information does not say it is a program (VFT_APP)"
+  holder=$(grep -m 1 '^Copyright (c) ' "$source/LICENSE")
+  description=$(sed -n 's/^Description: //p' "$source/debian/control")
+  local row name value
+  for row in "ProductName=Trianglade" "FileVersion=$version" "ProductVersion=$version" \
+    "FileDescription=$description" "LegalCopyright=$holder" "CompanyName=${holder#Copyright (c) [0-9][0-9][0-9][0-9] }" \
+    "OriginalFilename=trianglade.exe" "InternalName=trianglade"; do
+    name=${row%%=*}
+    value=${row#*=}
+    grep -q -x -F "      VALUE \"$name\", \"$value\"" <<<"$script" ||
+      fail "the version information's $name is not '$value': $(grep -F "\"$name\"" <<<"$script" || echo missing)"
+  done
+  grep -q -F 'BLOCK "040904B0"' <<<"$script" && grep -q -x -F '    VALUE "Translation", 0x409, 1200' <<<"$script" ||
+    fail "the version information is not U.S. English in Unicode"
+}
+
 case $mode in
   program) checkProgram ;;
   archive) checkArchive ;;
+  resources) checkResources ;;
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
