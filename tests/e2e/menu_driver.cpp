@@ -117,20 +117,31 @@ bool entryHighlighted(const MenuWindow &menu, int entry) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult tryMenuEntry(int mainEntry, int subEntry) {
+// A right click at the window pixel (openX, openY), and the main menu that
+// opens there; originX and originY get the window's place on the screen.
+::testing::AssertionResult openMenuAt(int openX, int openY, MenuWindow &menu, int &originX, int &originY) {
     if (!pollUntil(menusClosed, kMenuTimeoutMs)) {
         return ::testing::AssertionFailure() << "a menu is open before the menu was opened";
     }
-    ::testing::AssertionResult step = clickAt(kRightButton, kOpenX, kOpenY);
+    ::testing::AssertionResult step = clickAt(kRightButton, openX, openY);
     if (!step) {
         return step;
     }
+    windowOrigin(originX, originY);
+    if (!waitForMenu(originX + openX, originY + openY, 0, menu)) {
+        return ::testing::AssertionFailure()
+               << "no menu opened at (" << openX << ", " << openY << ") after a right click";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult tryMenuEntry(int mainEntry, int subEntry) {
+    MenuWindow menu{};
     int originX = 0;
     int originY = 0;
-    windowOrigin(originX, originY);
-    MenuWindow menu{};
-    if (!waitForMenu(originX + kOpenX, originY + kOpenY, 0, menu)) {
-        return ::testing::AssertionFailure() << "no menu opened at the pointer after a right click";
+    ::testing::AssertionResult step = openMenuAt(kOpenX, kOpenY, menu, originX, originY);
+    if (!step) {
+        return step;
     }
     int pointerX = 0;
     int pointerY = 0;
@@ -177,20 +188,12 @@ bool covers(const MenuWindow &menu, int rootX, int rootY) {
 }
 
 ::testing::AssertionResult cancelFreeglutMenu(int openX, int openY, int clickX, int clickY) {
-    if (!pollUntil(menusClosed, kMenuTimeoutMs)) {
-        return ::testing::AssertionFailure() << "a menu is open before the menu was opened";
-    }
-    ::testing::AssertionResult step = clickAt(kRightButton, openX, openY);
-    if (!step) {
-        return step;
-    }
+    MenuWindow menu{};
     int originX = 0;
     int originY = 0;
-    windowOrigin(originX, originY);
-    MenuWindow menu{};
-    if (!waitForMenu(originX + openX, originY + openY, 0, menu)) {
-        return ::testing::AssertionFailure()
-               << "no menu opened at (" << openX << ", " << openY << ") after a right click";
+    ::testing::AssertionResult step = openMenuAt(openX, openY, menu, originX, originY);
+    if (!step) {
+        return step;
     }
     if (covers(menu, originX + clickX, originY + clickY)) {
         return ::testing::AssertionFailure()

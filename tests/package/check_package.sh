@@ -52,10 +52,7 @@ requireTools() {
 copySource() {
   local folder=$1 checkedOut=${2:-now}
   rm -rf "$folder"
-  mkdir -p "$folder/src"
-  (cd "$source" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-    tar --null -T - -cf -) | tar -xf - -C "$folder/src"
+  bash "$source/tests/support/copy_tree.sh" "$source" "$folder/src"
   find "$folder/src" -exec touch -h -d "$checkedOut" {} +
 }
 

@@ -19,10 +19,7 @@ rm -rf "$work"
 folders=("$work/a" "$work/a-folder-with-a-much-longer-name/and-deeper")
 for folder in "${folders[@]}"; do
   # The files of the working tree that git knows or would add, as they are.
-  mkdir -p "$folder/src"
-  (cd "$source" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-    xargs -0 cp --parents -t "$folder/src")
+  bash "$source/tests/support/copy_tree.sh" "$source" "$folder/src"
   bash "$folder/src/scripts/windows.sh" "$folder/out" > "$folder/build.log" 2>&1 ||
     { tail -n 30 "$folder/build.log" >&2; echo "FAIL: windows.sh failed in $folder" >&2; exit 1; }
 done
