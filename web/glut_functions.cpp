@@ -1,8 +1,8 @@
 // The GLUT calls the layer answers in C++ rather than in the page's
 // script: the buffer swap, which hands the frame's batch to WebGL (the
 // browser shows the frame once the display handler returns), and the
-// hooks the window script calls when the window gets its context and its
-// pixel density.
+// hooks the window script calls when the window gets its context and when
+// its pixel density changes.
 #include "web/fixed_pipeline.h"
 #include "web/quad_batch.h"
 #include "web/webgl_renderer.h"
@@ -24,6 +24,5 @@ EMSCRIPTEN_KEEPALIVE void trianglade_window_ready(float pixelRatio) {
 
 EMSCRIPTEN_KEEPALIVE void trianglade_pixel_ratio(float pixelRatio) { setDevicePixelRatio(pixelRatio); }
 
-EMSCRIPTEN_KEEPALIVE void trianglade_context_lost() { forgetWebGLObjects(); }
 // NOLINTEND(readability-identifier-naming)
 }

@@ -157,5 +157,3 @@ void drawWithWebGL(const Quad *quads, int quadCount, const DrawState &state) {
 } // namespace
 
 void installWebGLRenderer() { installRenderer(Renderer{clearWithWebGL, drawWithWebGL}); }
-
-void forgetWebGLObjects() { ready = false; }

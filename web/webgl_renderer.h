@@ -4,6 +4,3 @@
 #pragma once
 
 void installWebGLRenderer();
-// The context was lost: the GPU objects are gone and are made again on
-// the next draw after the browser restores the context.
-void forgetWebGLObjects();
