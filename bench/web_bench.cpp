@@ -65,13 +65,18 @@ EMSCRIPTEN_KEEPALIVE double bench_submit() {
 }
 
 // The program's and the layer's C++ alone: a renderer that draws nothing.
+// A browser's clock may tick only every 0.1 ms, so ten redraws are timed
+// together.
 EMSCRIPTEN_KEEPALIVE double bench_layer() {
+    constexpr int kRedraws = 10;
     installRenderer(Renderer{clearNothing, drawNothing});
     const double start = emscripten_get_now();
-    onDisplay();
+    for (int i = 0; i < kRedraws; ++i) {
+        onDisplay();
+    }
     const double elapsed = emscripten_get_now() - start;
     installWebGLRenderer();
-    return elapsed;
+    return elapsed / kRedraws;
 }
 
 EMSCRIPTEN_KEEPALIVE int bench_draw_calls() {

@@ -17,6 +17,7 @@ const [benchFolder, pageFolder] = process.argv.slice(2);
 const samplesPerFigure = 40;
 const navigations = 7;
 const rotationSeconds = 3;
+const warmUpSeconds = 2;
 
 const print = (name, value) => console.log(`${name}=${value}`);
 
@@ -42,6 +43,17 @@ async function benchRedraws(browser, url) {
   const page = await browser.newPage();
   await page.goto(url, { waitUntil: 'load' });
   await waitForProgram(page);
+  // The browser first runs WebAssembly from a quick baseline compile and
+  // swaps in optimised code after a while: full redraws, untimed, until
+  // then, so that the figures are of the code the page runs for good.
+  await page.evaluate(async (seconds) => {
+    window._bench_fill(0);
+    const until = performance.now() + seconds * 1000;
+    while (performance.now() < until) {
+      window._bench_layer();
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    }
+  }, warmUpSeconds);
   print('web.renderer', await page.evaluate(() => {
     const gl = window.Module.ctx;
     const info = gl.getExtension('WEBGL_debug_renderer_info');
@@ -55,9 +67,9 @@ async function benchRedraws(browser, url) {
         return Array.from({ length: samples }, () => call());
       };
       return {
+        layer: run(window._bench_layer),
         frame: run(window._bench_frame),
         submit: run(window._bench_submit),
-        layer: run(window._bench_layer),
         drawCalls: window._bench_draw_calls(),
       };
     }, layout === 'large' ? 1 : 0, samplesPerFigure);

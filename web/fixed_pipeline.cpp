@@ -61,11 +61,20 @@ PipelineState initialState() {
 
 PipelineState state = initialState();
 
+// The viewport's map from normalised device coordinates to window pixels.
+struct WindowMap {
+    float halfWidth;
+    float halfHeight;
+    float centreX;
+    float centreY;
+};
+
 // Set by glBegin for the vertices up to glEnd.
 bool inBeginEnd = false;
 Assembly assembly{};
 Matrix combined{};
 DrawState drawState{};
+WindowMap windowMap{};
 
 Matrix &currentMatrix() { return state.matrixMode == GL_PROJECTION ? state.projection : state.modelView; }
 
@@ -85,13 +94,9 @@ std::uint8_t channel(float value) {
 
 WindowVertex toWindow(const ClipPoint &clip, Rgba color) {
     const float reciprocal = 1.0F / clip.w;
-    const float x = clip.x * reciprocal;
-    const float y = clip.y * reciprocal;
-    const float z = clip.z * reciprocal;
-    const float halfWidth = static_cast<float>(drawState.width) / 2.0F;
-    const float halfHeight = static_cast<float>(drawState.height) / 2.0F;
-    return WindowVertex{(x + 1.0F) * halfWidth + static_cast<float>(drawState.x),
-                        (y + 1.0F) * halfHeight + static_cast<float>(drawState.y), z, color};
+    return WindowVertex{clip.x * reciprocal * windowMap.halfWidth + windowMap.centreX,
+                        clip.y * reciprocal * windowMap.halfHeight + windowMap.centreY, clip.z * reciprocal,
+                        color};
 }
 
 void drawPoint(const WindowVertex &vertex) {
@@ -161,6 +166,10 @@ void glBegin(GLenum mode) {
     assembly = startAssembly(mode);
     combined = multiplied(state.projection, state.modelView);
     drawState = currentDrawState();
+    const float halfWidth = static_cast<float>(drawState.width) / 2.0F;
+    const float halfHeight = static_cast<float>(drawState.height) / 2.0F;
+    windowMap = WindowMap{halfWidth, halfHeight, static_cast<float>(drawState.x) + halfWidth,
+                          static_cast<float>(drawState.y) + halfHeight};
     useDrawState(drawState);
 }
 
@@ -178,6 +187,11 @@ void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
 }
 
 void glColor3d(GLdouble red, GLdouble green, GLdouble blue) {
+    const float *color = state.color;
+    if (color[0] == static_cast<float>(red) && color[1] == static_cast<float>(green) &&
+        color[2] == static_cast<float>(blue) && color[3] == 1.0F) {
+        return; // the same colour again, as the dots and outlines give it
+    }
     state.color[0] = static_cast<float>(red);
     state.color[1] = static_cast<float>(green);
     state.color[2] = static_cast<float>(blue);

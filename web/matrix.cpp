@@ -78,12 +78,10 @@ Matrix rotationMatrix(float degrees, float x, float y, float z) {
 }
 
 ClipPoint transformed(const Matrix &matrix, double x, double y, double z) {
-    const float in[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), 1.0F};
-    float out[4] = {};
-    for (int row = 0; row < 4; ++row) {
-        for (int k = 0; k < 4; ++k) {
-            out[row] += at(matrix, row, k) * in[k];
-        }
-    }
-    return ClipPoint{out[0], out[1], out[2], out[3]};
+    const auto fx = static_cast<float>(x);
+    const auto fy = static_cast<float>(y);
+    const auto fz = static_cast<float>(z);
+    const float *m = matrix.element;
+    return ClipPoint{m[0] * fx + m[4] * fy + m[8] * fz + m[12], m[1] * fx + m[5] * fy + m[9] * fz + m[13],
+                     m[2] * fx + m[6] * fy + m[10] * fz + m[14], m[3] * fx + m[7] * fy + m[11] * fz + m[15]};
 }
