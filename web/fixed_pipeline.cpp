@@ -151,8 +151,6 @@ void drawShape(const Shape &shape) {
 
 void setDevicePixelRatio(float ratio) { state.pixelRatio = ratio > 0.0F ? ratio : 1.0F; }
 
-float devicePixelRatio() { return state.pixelRatio; }
-
 void resetPipeline() {
     flushBatch();
     state = initialState();

@@ -9,6 +9,5 @@
 // its point sizes and line widths in page pixels; the layer draws them at
 // the screen's own resolution.
 void setDevicePixelRatio(float ratio);
-float devicePixelRatio();
 // Back to OpenGL's initial state, as a new context starts (tests use it).
 void resetPipeline();

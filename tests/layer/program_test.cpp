@@ -19,10 +19,19 @@
 
 namespace {
 
+// A layer in OpenGL's initial state with the program's fixed drawing state
+// and the view of its current window: what a frame starts from.
+void startFrame() {
+    startRecording();
+    glEnable(GL_DEPTH_TEST);
+    glPointSize(10.0F);
+    glLineWidth(5.0F);
+    onReshape(windowWidth, windowHeight);
+}
+
 class ProgramOverLayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        startRecording();
         for (Primitive &primitive : primitives) {
             primitive = Primitive{};
         }
@@ -30,21 +39,16 @@ class ProgramOverLayerTest : public ::testing::Test {
         editing = false;
         selectedPrimitive = 0;
         selectedColor = 0;
-        glEnable(GL_DEPTH_TEST);
-        glPointSize(10.0F);
-        glLineWidth(5.0F);
-        onReshape(512, 512);
+        windowWidth = kInitialWindowWidth;
+        windowHeight = kInitialWindowHeight;
+        startFrame();
     }
 };
 
 void press(int x, int y) { onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y); }
 
 std::vector<Quad> quadsOfOneRedraw() {
-    startRecording();
-    glEnable(GL_DEPTH_TEST);
-    glPointSize(10.0F);
-    glLineWidth(5.0F);
-    onReshape(windowWidth, windowHeight);
+    startFrame();
     onDisplay();
     return recordedQuads();
 }
@@ -93,12 +97,8 @@ TEST_F(ProgramOverLayerTest, AFullDrawingTakesAFewDraws) {
         onKeyboard(kEnterKey, 0, 0);
     }
     ASSERT_EQ(primitiveCount, kMaxPrimitives);
-    startRecording();
-    onReshape(512, 512);
-    resetDrawCallCount();
-    onDisplay();
     // Per strip: 100 dots, 98 triangles of three edges, 98 fills.
-    EXPECT_EQ(recordedQuads().size(), static_cast<std::size_t>(kMaxPrimitives * (100 + 98 * 3 + 98)));
+    EXPECT_EQ(quadsOfOneRedraw().size(), static_cast<std::size_t>(kMaxPrimitives * (100 + 98 * 3 + 98)));
     EXPECT_LE(drawCallCount(), 4);
 }
 

@@ -97,7 +97,6 @@ export class Player {
     this.stepAtStop = null;
     this.rotating = false;
     this.stepAtStart = 0;
-    this.pace = null;
   }
 
   async canvasOrigin() {
@@ -206,6 +205,7 @@ export class Player {
     const isRotate = await this.noteRotate(step);
     await this.click(menuOpening.x, menuOpening.y, 'right');
     let menus = await waitForMenus(this.page, 1, 'after the right press');
+    let entryY = 0; // of the entry that opened the submenu
     for (let depth = 0; depth < step.entries.length; depth++) {
       const menu = menus[depth];
       const item = menu.items[entryIn(menu, step.entries[depth], step)];
@@ -213,10 +213,10 @@ export class Player {
       if (depth > 0) {
         // Into the submenu level with the entry that opened it, then along
         // it: a slant across the parent's other entries would close it.
-        await this.page.mouse.move(menu.box.x + 8, this.lastEntryY, { steps: 3 });
+        await this.page.mouse.move(menu.box.x + 8, entryY, { steps: 3 });
       }
       await this.page.mouse.move(at.x, at.y, { steps: 3 });
-      this.lastEntryY = at.y;
+      entryY = at.y;
       if (item.submenu) {
         menus = await waitForMenus(this.page, depth + 2, `after moving onto "${item.text}"`);
       } else {
@@ -343,8 +343,8 @@ export class Player {
     const watched = samples.length ? samples[samples.length - 1].time - firstTime : 0;
     if (!(turned > firstWatched)) throw new SceneError('the marker did not move while watched');
     if (turned < fewestStepsInWatch) throw new SceneError(`only ${turned} steps in ${ms} ms`);
-    this.pace = ((turned - firstWatched) * 1000) / watched;
-    this.log(`Rotate's pace: ${this.pace.toFixed(1)} steps of 10 degrees per second (${turned - firstWatched} steps in ${watched.toFixed(0)} ms; due: 20)`);
+    const pace = ((turned - firstWatched) * 1000) / watched;
+    this.log(`Rotate's pace: ${pace.toFixed(1)} steps of 10 degrees per second (${turned - firstWatched} steps in ${watched.toFixed(0)} ms; due: 20)`);
   }
 
   async stillPicture() {
@@ -373,9 +373,9 @@ export class Player {
   async expectUnchanged() {
     if (!this.remembered) throw new SceneError('expect-unchanged with nothing remembered');
     const now = await this.stillPicture();
-    const differing = differingPixels(this.remembered, now);
-    if (differing !== 0 || !samePicture(this.remembered, now)) {
-      throw new SceneError(`${differing} pixels changed since remember`);
+    if (!samePicture(this.remembered, now)) {
+      const differing = differingPixels(this.remembered, now);
+      throw new SceneError(`the picture changed since remember (${differing} pixels by more than 3/255)`);
     }
   }
 }
