@@ -2,8 +2,9 @@
 # Builds the browser version: the program's own sources compiled with
 # Debian's Emscripten over the layer in web/ (the "web" preset, in
 # build-emscripten/), and the page written to OUT_DIR (default: build-web):
-# index.html, page.css, page.js, trianglade.js and trianglade.wasm, nothing
-# else. The same commit gives the same bytes in any folder. A page that
+# the files the build lists in page-files.txt (the markup, style, scripts,
+# program, manifest, icons and service worker), nothing else. The same
+# commit gives the same bytes in any folder. A page that
 # loads WebAssembly must come over http, not from a file: with --serve the
 # script then serves OUT_DIR at http://127.0.0.1:8000/ (PORT to change it)
 # until stopped.
@@ -23,7 +24,8 @@ out=$(cd "$out" && pwd)
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 (cd "$root" && cmake --preset web >/dev/null && cmake --build --preset web -j "$(nproc)" >&2)
 build=$root/build-emscripten
-for file in index.html page.css page.js trianglade.js trianglade.wasm; do
+mapfile -t files < "$build/page-files.txt"
+for file in "${files[@]}"; do
   cp "$build/$file" "$out/$file"
   chmod 0644 "$out/$file"
 done

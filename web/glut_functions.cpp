@@ -1,8 +1,9 @@
 // The GLUT calls the layer answers in C++ rather than in the page's
 // script: the buffer swap, which hands the frame's batch to WebGL (the
 // browser shows the frame once the display handler returns), and the
-// hooks the window script calls when the window gets its context and when
-// its pixel density changes.
+// hooks the window script calls when the window gets its context, when
+// its pixel density changes, and when the browser takes the context away
+// and gives it back.
 #include "web/fixed_pipeline.h"
 #include "web/quad_batch.h"
 #include "web/webgl_renderer.h"
@@ -23,6 +24,10 @@ EMSCRIPTEN_KEEPALIVE void trianglade_window_ready(float pixelRatio) {
 }
 
 EMSCRIPTEN_KEEPALIVE void trianglade_pixel_ratio(float pixelRatio) { setDevicePixelRatio(pixelRatio); }
+
+EMSCRIPTEN_KEEPALIVE void trianglade_context_lost() { setWebGLContextLost(true); }
+
+EMSCRIPTEN_KEEPALIVE void trianglade_context_restored() { setWebGLContextLost(false); }
 
 // NOLINTEND(readability-identifier-naming)
 }

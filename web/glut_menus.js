@@ -8,7 +8,8 @@
  * outside it, or Escape at its first level, closes it with no choice. The
  * keyboard works it as the WAI-ARIA menu pattern does (arrows, Home, End,
  * Enter, Space, Escape); Shift+F10 or the context-menu key opens it from
- * the canvas, and the focus goes back where it was when it closes.
+ * the canvas, and the focus goes back where it was when it closes. A menu
+ * opened by a finger (or on a touch screen) has entries a finger can hit.
  */
 mergeInto(LibraryManager.library, {
   $TriangladeMenus__deps: ['$callUserCallback', '$TriangladeWindow'],
@@ -21,6 +22,9 @@ mergeInto(LibraryManager.library, {
     pointerMoved: false,
     openedAt: null,
     lastPointer: null,
+    byTouch: false,
+    // Set by a press that closed the menu, for the click that follows it.
+    swallowClick: false,
 
     opensOn: function(button) {
       return TriangladeMenus.attached[button] !== undefined;
@@ -36,8 +40,9 @@ mergeInto(LibraryManager.library, {
 
     // Opens the menu attached to the button with its top-left corner at the
     // client position, moved in where it would leave the page.
-    openAt: function(button, clientX, clientY, byKeyboard) {
+    openAt: function(button, clientX, clientY, byKeyboard, byTouch) {
       TriangladeMenus.closeAll(false);
+      TriangladeMenus.byTouch = Boolean(byTouch);
       TriangladeMenus.returnFocus = document.activeElement;
       TriangladeMenus.pointerMoved = false;
       TriangladeMenus.openedAt = {x: clientX, y: clientY};
@@ -48,7 +53,7 @@ mergeInto(LibraryManager.library, {
 
     openLevel: function(menu, left, top, besideItem) {
       var element = document.createElement('div');
-      element.className = 'glut-menu';
+      element.className = TriangladeMenus.byTouch ? 'glut-menu glut-menu-touch' : 'glut-menu';
       element.setAttribute('role', 'menu');
       element.tabIndex = -1;
       var items = TriangladeMenus.menus[menu].entries.map(function(entry, index) {
@@ -237,12 +242,24 @@ mergeInto(LibraryManager.library, {
     },
 
     // Presses while a menu is open: inside, the menu's own; outside, they
-    // close it and go no further.
+    // close it and go no further, not even as the click they end in (on a
+    // button of the page, say).
     onPress: function(event) {
+      TriangladeMenus.swallowClick = false;
       if (!TriangladeMenus.isOpen()) return;
       event.stopImmediatePropagation();
       event.preventDefault();
-      if (!TriangladeMenus.inside(event.target)) TriangladeMenus.closeAll(true);
+      if (!TriangladeMenus.inside(event.target)) {
+        TriangladeMenus.closeAll(true);
+        TriangladeMenus.swallowClick = true;
+      }
+    },
+
+    onClick: function(event) {
+      if (!TriangladeMenus.swallowClick) return;
+      TriangladeMenus.swallowClick = false;
+      event.stopImmediatePropagation();
+      event.preventDefault();
     },
 
     onMove: function(event) {
@@ -256,6 +273,7 @@ mergeInto(LibraryManager.library, {
     install: function() {
       window.addEventListener('keydown', TriangladeMenus.onKey, true);
       window.addEventListener('mousedown', TriangladeMenus.onPress, true);
+      window.addEventListener('click', TriangladeMenus.onClick, true);
       window.addEventListener('mousemove', TriangladeMenus.onMove, true);
       document.addEventListener('contextmenu', function(event) {
         if (TriangladeMenus.isOpen() || event.target == Module['canvas']) event.preventDefault();

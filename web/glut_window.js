@@ -180,10 +180,12 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  glutInit__deps: ['$TriangladeWindow', '$TriangladeMenus'],
+  glutInit__deps: ['$TriangladeWindow', '$TriangladeMenus', '$TriangladeTouch', '$TriangladeControls'],
   glutInit: function(argcp, argv) {
     GLUT.initTime = Date.now();
     TriangladeMenus.install();
+    TriangladeTouch.install();
+    TriangladeControls.install();
     window.addEventListener('mousedown', TriangladeWindow.onMouseDown, true);
     window.addEventListener('mouseup', TriangladeWindow.onMouseUp, true);
     window.addEventListener('mousemove', TriangladeWindow.onMouseMove, true);
@@ -202,7 +204,7 @@ mergeInto(LibraryManager.library, {
   // The window's place is the page's business.
   glutInitWindowPosition: function(x, y) {},
 
-  glutCreateWindow__deps: ['$TriangladeWindow', '$Browser'],
+  glutCreateWindow__deps: ['$TriangladeWindow', '$TriangladeContext', '$Browser'],
   glutCreateWindow: function(title) {
     var mode = GLUT.initDisplayMode;
     var attributes = {
@@ -216,6 +218,7 @@ mergeInto(LibraryManager.library, {
     };
     Module.ctx = Browser.createContext(TriangladeWindow.canvas(), true, true, attributes);
     if (!Module.ctx) return 0;
+    TriangladeContext.install(TriangladeWindow.canvas());
     document.title = UTF8ToString(title);
     _trianglade_window_ready(TriangladeWindow.pixelRatio());
     TriangladeWindow.watchPixelRatio();

@@ -3,7 +3,9 @@
 // through Emscripten's emscripten_gl* names. The GPU objects are made on
 // the first draw: a program of two shaders, a vertex buffer refilled with
 // each batch, and an index buffer that turns every four corners into the
-// two triangles of a quad.
+// two triangles of a quad. A lost context takes them with it: while it is
+// lost nothing reaches WebGL, and the first draw after it is restored
+// makes them again.
 #include "web/webgl_renderer.h"
 
 #include "web/quad_batch.h"
@@ -76,6 +78,7 @@ static_assert(kBatchQuads * 4 <= 65536, "every corner of a batch within a 16-bit
 std::uint16_t quadIndices[kBatchQuads * 6];
 
 bool ready = false;
+bool contextLost = false;
 GLint viewportUniform = -1;
 
 GLuint compiledShader(GLenum type, const char *source) {
@@ -124,6 +127,9 @@ void makeObjects() {
 }
 
 void clearWithWebGL(const ClearRequest &request) {
+    if (contextLost) {
+        return;
+    }
     GLbitfield mask = 0;
     if (request.color) {
         emscripten_glClearColor(request.red, request.green, request.blue, request.alpha);
@@ -138,6 +144,9 @@ void clearWithWebGL(const ClearRequest &request) {
 }
 
 void drawWithWebGL(const Quad *quads, int quadCount, const DrawState &state) {
+    if (contextLost) {
+        return;
+    }
     if (!ready) {
         makeObjects();
     }
@@ -157,3 +166,10 @@ void drawWithWebGL(const Quad *quads, int quadCount, const DrawState &state) {
 } // namespace
 
 void installWebGLRenderer() { installRenderer(Renderer{clearWithWebGL, drawWithWebGL}); }
+
+void setWebGLContextLost(bool lost) {
+    contextLost = lost;
+    if (lost) {
+        ready = false;
+    }
+}

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The release's web archive: builds the page with scripts/web.sh into
-# FOLDER/page and packs its five files, at the archive's top level, into
+# FOLDER/page and packs its files, at the archive's top level, into
 # FOLDER/trianglade-VERSION-web.zip, ready to unpack on any static web
 # host. Its bytes depend on the files alone (make_zip.sh); the files' times
 # are SOURCE_DATE_EPOCH, the last commit's time unless it is set.
@@ -18,6 +18,6 @@ version=$(sed -n 's/^project(trianglade VERSION \([0-9][0-9.]*\).*/\1/p' "$root/
 
 mkdir -p "$folder"
 bash "$root/scripts/web.sh" "$folder/page" >&2
-files=(index.html page.css page.js trianglade.js trianglade.wasm)
+mapfile -t files < "$root/build-emscripten/page-files.txt"
 (cd "$folder/page" && bash "$root/packaging/windows/make_zip.sh" "$folder/trianglade-$version-web.zip" "${files[@]}")
 echo "$folder/trianglade-$version-web.zip"

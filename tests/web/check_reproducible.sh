@@ -13,7 +13,6 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
-files=(index.html page.css page.js trianglade.js trianglade.wasm)
 zip=trianglade-$version-web.zip
 rm -rf "$work"
 folders=("$work/a" "$work/a-folder-with-a-much-longer-name/and-deeper")
@@ -23,6 +22,13 @@ for folder in "${folders[@]}"; do
     { tail -n 30 "$folder/build.log" >&2; echo "FAIL: make_web_zip.sh failed in $folder" >&2; exit 1; }
 done
 
+# Every file of the page, as the first build lists them; the second must
+# have the same list.
+mapfile -t files < "${folders[0]}/src/build-emscripten/page-files.txt"
+if ! cmp -s "${folders[0]}/src/build-emscripten/page-files.txt" "${folders[1]}/src/build-emscripten/page-files.txt"; then
+  echo "FAIL: the two builds list different files for the page" >&2
+  exit 1
+fi
 failures=0
 for file in "${files[@]/#/page/}" "$zip"; do
   a=$(sha256sum < "${folders[0]}/$file")

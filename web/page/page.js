@@ -1,6 +1,8 @@
 // Starts the program in the page: makes sure the browser offers WebGL 2,
 // says so plainly in the page when it does not, and otherwise points the
-// program at the canvas and loads it (trianglade.js and its .wasm).
+// program at the canvas and loads it (trianglade.js and its .wasm). It also
+// hands the page to its service worker, which keeps the page's files so
+// that the page opens with no network after its first visit.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -29,6 +31,15 @@
     printErr: function (text) { console.error(text); },
     onAbort: function (what) { report('Trianglade stopped: ' + what); },
   };
+  // Only a page that can draw is worth keeping.
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+        console.warn('Trianglade will need the network next time: ' + error.message);
+      });
+    });
+  }
+
   var program = document.createElement('script');
   program.src = 'trianglade.js';
   program.onerror = function () { report('Trianglade could not be loaded (trianglade.js).'); };

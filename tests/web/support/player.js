@@ -15,7 +15,7 @@ const fewestStepsInWatch = 5;
 const menuTimeoutMs = 3000;
 // Where a menu is opened for a choice: near the top-left corner, as the
 // desktop driver opens freeglut's.
-const menuOpening = { x: 30, y: 30 };
+export const menuOpening = { x: 30, y: 30 };
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -39,7 +39,7 @@ function keyFor(step) {
   throw new SceneError(`line ${step.line}: no key named ${step.key}`);
 }
 
-async function pollPicture(page, check, what) {
+export async function pollPicture(page, check, what) {
   const deadline = Date.now() + effectTimeoutMs;
   let last = 'the canvas could not be read';
   for (;;) {
@@ -61,7 +61,7 @@ async function openMenus(page) {
   })));
 }
 
-async function waitForMenus(page, count, what) {
+export async function waitForMenus(page, count, what) {
   const deadline = Date.now() + menuTimeoutMs;
   for (;;) {
     const menus = await openMenus(page);
@@ -71,13 +71,13 @@ async function waitForMenus(page, count, what) {
   }
 }
 
-function entryIn(menu, label, step) {
+export function entryIn(menu, label, step) {
   const index = menu.items.findIndex((item) => item.text === label);
   if (index < 0) throw new SceneError(`line ${step.line}: the menu has no entry "${label}" (${menu.items.map((i) => i.text).join(', ')})`);
   return index;
 }
 
-const centre = (box) => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+export const centre = (box) => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
 
 // Puppeteer names Firefox's keys as WebDriver does, where "\uE006" is the
 // main Enter key and "\uE007" the keypad's.
@@ -289,7 +289,8 @@ export class Player {
 
   // Samples the marker at every frame in the page, for ms milliseconds.
   async sampleMarker(ms) {
-    const samples = await this.page.evaluate(async (watchMs, radius, band) => {
+    // One argument, as both puppeteer and playwright take it.
+    const samples = await this.page.evaluate(async ({ watchMs, radius, band }) => {
       const gl = window.Module.ctx;
       const found = [];
       const start = performance.now();
@@ -314,7 +315,7 @@ export class Player {
         found.push({ time: performance.now(), ring, width, height });
       }
       return found;
-    }, ms, marker.radius, marker.band);
+    }, { watchMs: ms, radius: marker.radius, band: marker.band });
     return samples.map((sample) => ({ time: sample.time, ...markerFromRing(sample.ring, sample.width, sample.height) }));
   }
 

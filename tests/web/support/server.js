@@ -40,6 +40,10 @@ export async function startServer(folder) {
   return {
     url: `http://127.0.0.1:${port}/`,
     served,
-    stop: () => new Promise((resolve) => server.close(resolve)),
+    // Even with the browser still open: its kept-alive connections are cut.
+    stop: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }

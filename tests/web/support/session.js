@@ -1,6 +1,7 @@
 // A test's browser session: the page's folder served on 127.0.0.1, the
 // browser started, the page opened and waited for until the program has
-// drawn its first frame (a plain white 512 x 512 canvas). It keeps the
+// drawn its first frame (a plain white canvas of 512 x 512 page pixels, as
+// many device pixels as the pixel ratio gives). It keeps the
 // page's errors and every request that is not one of the page's own
 // files, and stops the browser and the server at the end.
 import fs from 'node:fs';
@@ -10,16 +11,20 @@ import { startServer } from './server.js';
 import { canvasPicture, onlyDotsFailures } from './picture.js';
 
 const startTimeoutMs = 20000;
-export const pageFiles = ['index.html', 'page.css', 'page.js', 'trianglade.js', 'trianglade.wasm'];
+export const pageFiles = [
+  'index.html', 'page.css', 'page.js', 'trianglade.js', 'trianglade.wasm',
+  'manifest.webmanifest', 'trianglade.svg', 'icon-192.png', 'icon-512.png', 'service-worker.js',
+];
 
-export async function waitForFirstFrame(page) {
+export async function waitForFirstFrame(page, pixelRatio = 1) {
+  const side = Math.round(512 * pixelRatio);
   const deadline = Date.now() + startTimeoutMs;
   let last = 'the program has no WebGL context yet';
   for (;;) {
     const ready = await page.evaluate(() => Boolean(window.Module && window.Module.ctx));
     if (ready) {
       const picture = await canvasPicture(page);
-      last = picture.width !== 512 || picture.height !== 512
+      last = picture.width !== side || picture.height !== side
         ? `the canvas holds ${picture.width}x${picture.height} pixels` : onlyDotsFailures(picture, []);
       if (last === null) return;
     }

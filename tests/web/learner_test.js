@@ -1,0 +1,506 @@
+// The page as a learner meets it, in headless Chromium through
+// playwright-core, one case per run: fingers on a touch screen, the Finish
+// and Save PNG buttons, the drawing at pixel ratios 1, 1.5 and 2, the page
+// installed and opened again with no network, a new version taking over,
+// the graphics lost and given back, and the page worked from the keyboard.
+// Usage: node learner_test.js --page DIR --out DIR --case NAME
+//          [--scene FILE --desktop DIR] [--ratio R] [--version V]
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import { PNG } from 'pngjs';
+import { openLearnerPage } from './support/learner_session.js';
+import { pageFiles, waitForFirstFrame } from './support/session.js';
+import { Player, pollPicture, waitForMenus } from './support/player.js';
+import { TouchPlayer, longPress } from './support/touch_player.js';
+import { readScene } from './support/scene.js';
+import {
+  canvasPicture, colorNear, differingPixels, hex, locateMarker, pixelAt, probeFailures, readPpm, samePicture,
+  screenshotPicture, writePng,
+} from './support/picture.js';
+
+const { values: options } = parseArgs({
+  options: {
+    page: { type: 'string' }, out: { type: 'string' }, case: { type: 'string' }, scene: { type: 'string' },
+    desktop: { type: 'string' }, ratio: { type: 'string' }, version: { type: 'string' },
+  },
+});
+
+const scenes = path.join(path.dirname(new URL(import.meta.url).pathname), '..', 'scenes');
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const log = (text) => console.log(`${options.case}: ${text}`);
+
+// A scene of tests/scenes played with the mouse and keys; with checks
+// false, only its actions (its probes and its watching of the marker are
+// made for a picture of 512 x 512 device pixels), a watch becoming a wait.
+async function playScene(session, name, { checks = true } = {}) {
+  const scene = readScene(path.join(scenes, `${name}.scene`));
+  if (!checks) {
+    scene.steps = scene.steps.filter((step) => ['press', 'enter', 'menu', 'watch-turn'].includes(step.verb));
+  }
+  const player = new Player(session.page, scene, log, 'chromium');
+  if (!checks) {
+    const play = player.run.bind(player);
+    player.run = (step) => (step.verb === 'watch-turn' ? sleep(step.numbers[0]) : play(step));
+  }
+  await player.play();
+  return player;
+}
+
+const focusedId = (page) => page.evaluate(() => document.activeElement?.id ?? '');
+const clickButton = async (page, id) => {
+  const box = await page.$eval(`#${id}`, (button) => button.getBoundingClientRect().toJSON());
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+};
+const waitForProbes = (page, probes, what) => pollPicture(page, (picture) => probeFailures(picture, probes), what);
+
+// The runs of black pixels through (x, y) of a picture in device pixels:
+// along the row and along the column, each as [first, last].
+function blackRuns(picture, x, y) {
+  const black = (px, py) => px >= 0 && py >= 0 && px < picture.width && py < picture.height &&
+    colorNear(pixelAt(picture, px, py), 0);
+  if (!black(x, y)) return null;
+  const run = (dx, dy) => {
+    let from = 0;
+    while (black(x - (from + 1) * dx, y - (from + 1) * dy)) from++;
+    let to = 0;
+    while (black(x + (to + 1) * dx, y + (to + 1) * dy)) to++;
+    return dx ? [x - from, x + to] : [y - from, y + to];
+  };
+  return { row: run(1, 0), column: run(0, 1) };
+}
+
+const length = ([first, last]) => last - first + 1;
+const middle = ([first, last]) => (first + last + 1) / 2;
+
+// Where a point of the unturned drawing shows once the drawing is turned
+// counter-clockwise by the given degrees about the window's centre.
+function turned([x, y], degrees, side = 512) {
+  const angle = (degrees * Math.PI) / 180;
+  const dx = x - side / 2;
+  const dy = side / 2 - y;
+  return [Math.round(side / 2 + dx * Math.cos(angle) - dy * Math.sin(angle)),
+    Math.round(side / 2 - (dx * Math.sin(angle) + dy * Math.cos(angle)))];
+}
+
+async function readDownload(download) {
+  const file = await download.path();
+  const png = PNG.sync.read(fs.readFileSync(file));
+  return { width: png.width, height: png.height, data: new Uint8Array(png.data) };
+}
+
+async function serviceWorkerFacts(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const names = await caches.keys();
+    const kept = await Promise.all(names.map(async (name) => (await (await caches.open(name)).keys())
+      .map((request) => new URL(request.url).pathname)));
+    return { state: registration.active.state, names, kept, controlled: Boolean(navigator.serviceWorker.controller) };
+  });
+}
+
+async function waitFor(what, check, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await check();
+    if (last.done) return last;
+    if (Date.now() > deadline) throw new Error(`${what}: ${JSON.stringify(last)}`);
+    await sleep(50);
+  }
+}
+
+// WCAG's contrast ratio of two CSS colours given as rgb(r, g, b).
+function contrast(foreground, background) {
+  const luminance = (css) => {
+    const [r, g, b] = css.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number).map((value) => {
+      const c = value / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(foreground), luminance(background)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+const cases = {
+  // A scene played with a finger gives the desktop program's picture, pixel
+  // for pixel: taps for presses, Finish for Enter, a long press and taps
+  // for the menu.
+  'touch-scene': {
+    open: { touch: true },
+    async run(session) {
+      const scene = readScene(options.scene);
+      const player = new TouchPlayer(session.page, await session.context.newCDPSession(session.page), scene, log);
+      await player.play();
+      await player.stillPicture();
+      const final = await screenshotPicture(session.page);
+      const desktop = readPpm(path.join(options.desktop, `${scene.name}.ppm`));
+      const differing = differingPixels(final, desktop);
+      log(`${scene.name} by touch: ${differing} pixels differ from the desktop's picture`);
+      for (const held of player.holds) log(`the menu showed ${held.toFixed(0)} ms after the finger came down`);
+      if (differing > 0) {
+        fs.mkdirSync(options.out, { recursive: true });
+        writePng(final, path.join(options.out, `touch-${scene.name}-canvas.png`));
+        throw new Error(`the picture differs from the desktop's in ${differing} pixels`);
+      }
+    },
+  },
+
+  // What a finger does and does not do: a hold shorter than the long press
+  // is a tap, a long press opens the menu where the finger is (with
+  // entries a finger can hit) and places nothing, a touch on the canvas
+  // closes an open menu and goes no further, a second finger or a
+  // wandering finger places nothing, and a finger dragged over the canvas
+  // never scrolls the page (the same drag beside it does).
+  'touch-gestures': {
+    open: { touch: true, viewport: { width: 700, height: 450 } },
+    async run(session) {
+      const { page } = session;
+      const cdp = await session.context.newCDPSession(page);
+      const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+      const still = async () => new Player(page, { steps: [] }, log, 'chromium').stillPicture();
+
+      await touch('touchStart', [{ x: 100, y: 300 }]);
+      await sleep(250);
+      await touch('touchEnd', []);
+      await waitForProbes(page, [{ x: 100, y: 300, color: 0 }, { x: 94, y: 300, color: 0xffffff }], 'a short hold');
+      assert.equal((await page.$$('[role="menu"]')).length, 0, 'a short hold opened the menu');
+
+      const held = await longPress(page, cdp, 200, 150);
+      log(`the menu showed ${held.toFixed(0)} ms after the finger came down`);
+      assert.ok(held >= 450 && held < 1000, `the menu showed after ${held.toFixed(0)} ms`);
+      const [menu] = await waitForMenus(page, 1, 'after the long press');
+      assert.ok(Math.abs(menu.box.x - 200) <= 1 && Math.abs(menu.box.y - 150) <= 1, `the menu at ${menu.box.x}, ${menu.box.y}`);
+      for (const item of menu.items) assert.ok(item.box.height >= 44, `"${item.text}" is ${item.box.height} px tall`);
+      const before = await still();
+      await page.touchscreen.tap(400, 300);
+      await waitForMenus(page, 0, 'after a tap outside the menu');
+      assert.ok(samePicture(before, await still()), 'the long press or the tap that closed the menu drew');
+
+      await touch('touchStart', [{ x: 300, y: 100, id: 1 }, { x: 340, y: 100, id: 2 }]);
+      await touch('touchEnd', []);
+      await touch('touchStart', [{ x: 300, y: 100 }]);
+      for (let step = 1; step <= 8; step++) await touch('touchMove', [{ x: 300, y: 100 + step * 25 }]);
+      await touch('touchEnd', []);
+      const scrolls = () => page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+      assert.deepEqual(await scrolls(), [0, 0, 1]);
+      assert.ok(samePicture(before, await still()), 'two fingers or a moving finger drew');
+
+      const drag = async (x, y) => {
+        await touch('touchStart', [{ x, y }]);
+        for (let step = 1; step <= 10; step++) {
+          await touch('touchMove', [{ x, y: y - step * 15 }]);
+          await sleep(16);
+        }
+        await touch('touchEnd', []);
+        await sleep(300);
+      };
+      await drag(300, 420);
+      assert.deepEqual(await scrolls(), [0, 0, 1], 'a drag over the canvas moved the page');
+      await drag(620, 420);
+      assert.ok((await scrolls())[1] > 0, 'the same drag beside the canvas did not scroll either: the check proves nothing');
+    },
+  },
+
+  // Finish does what Enter does and leaves the focus on the canvas, so the
+  // keys still reach the program; with the menu open, a press on it only
+  // closes the menu.
+  'finish-focus': {
+    async run(session) {
+      const { page } = session;
+      for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await page.mouse.click(x, y);
+      assert.equal(await focusedId(page), 'canvas');
+      await page.mouse.click(40, 40, { button: 'right' });
+      await waitForMenus(page, 1, 'after the right press');
+      await clickButton(page, 'finish');
+      await waitForMenus(page, 0, 'after the press on Finish');
+      const onTheEdge = { x: 250, y: 400, color: 0 };
+      await sleep(200);
+      assert.notEqual(probeFailures(await canvasPicture(page), [onTheEdge]), null,
+        'the press that closed the menu finished the primitive');
+      await clickButton(page, 'finish');
+      await waitForProbes(page, [onTheEdge, { x: 250, y: 300, color: 0xff0000 }], 'after Finish');
+      assert.equal(await focusedId(page), 'canvas', 'Finish took the focus');
+      for (const [x, y] of [[100, 200], [200, 200], [150, 120]]) await page.mouse.click(x, y);
+      await page.keyboard.press('Enter');
+      await waitForProbes(page, [{ x: 150, y: 200, color: 0 }], 'Enter after Finish');
+    },
+  },
+
+  // At a device pixel ratio the canvas holds as many device pixels as the
+  // screen shows, and the program still sees 512 x 512 page pixels: dots
+  // are 10 and lines 5 page pixels wide, and both sit under the presses.
+  'pixel-ratio': {
+    open: () => ({ pixelRatio: Number(options.ratio) }),
+    async run(session) {
+      const { page } = session;
+      const ratio = session.pixelRatio;
+      const facts = await page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const rect = canvas.getBoundingClientRect();
+        return { ratio: window.devicePixelRatio, css: [rect.width, rect.height], buffer: [canvas.width, canvas.height] };
+      });
+      assert.equal(facts.ratio, ratio);
+      assert.deepEqual(facts.css, [512, 512]);
+      assert.deepEqual(facts.buffer, [512 * ratio, 512 * ratio]);
+      // A triangle with a vertical and a horizontal edge, then a lone dot.
+      for (const [x, y] of [[100, 100], [100, 400], [400, 400]]) await page.mouse.click(x, y);
+      await page.keyboard.press('Enter');
+      await page.mouse.click(300, 160);
+      const dotSide = Math.floor(10 * ratio + 0.5);
+      const lineWidth = Math.floor(5 * ratio + 0.5);
+      const at = (value) => Math.floor(value * ratio);
+      const picture = await pollPicture(page, (seen) => (blackRuns(seen, at(300), at(160)) ? null : 'no dot yet'), 'the dot');
+      const dot = blackRuns(picture, at(300), at(160));
+      const vertical = blackRuns(picture, at(100), at(250));
+      const horizontal = blackRuns(picture, at(250), at(400));
+      log(`ratio ${ratio}: dot ${length(dot.row)} x ${length(dot.column)}, lines ${length(vertical.row)} and ` +
+        `${length(horizontal.column)} device pixels`);
+      assert.deepEqual([length(dot.row), length(dot.column)], [dotSide, dotSide], 'the dot\'s size');
+      assert.equal(length(vertical.row), lineWidth, 'the vertical edge\'s width');
+      assert.equal(length(horizontal.column), lineWidth, 'the horizontal edge\'s width');
+      const near = (seen, expected, what) => assert.ok(Math.abs(seen - expected) <= 1, `${what} at ${seen}, not ${expected}`);
+      near(middle(dot.row), 300 * ratio, 'the dot\'s middle across');
+      near(middle(dot.column), 160 * ratio, 'the dot\'s middle down');
+      near(middle(vertical.row), 100 * ratio, 'the vertical edge');
+      near(middle(horizontal.column), 400 * ratio, 'the horizontal edge');
+      const fill = pixelAt(picture, at(200), at(350));
+      assert.ok(colorNear(fill, 0xff0000), `the fill is ${hex(fill)}`);
+    },
+  },
+
+  // Save PNG downloads trianglade.png: the canvas's own pixels at its own
+  // resolution, the turned drawing as it stands.
+  'save-png': {
+    open: { pixelRatio: 2 },
+    async run(session) {
+      const { page } = session;
+      await playScene(session, 'turned', { checks: false });
+      const shown = await new Player(page, { steps: [] }, log, 'chromium').stillPicture();
+      const [download] = await Promise.all([page.waitForEvent('download'), clickButton(page, 'save-png')]);
+      assert.equal(download.suggestedFilename(), 'trianglade.png');
+      const saved = await readDownload(download);
+      assert.deepEqual([saved.width, saved.height], [1024, 1024]);
+      assert.equal(differingPixels(saved, shown), 0, 'the saved picture differs from the canvas');
+      assert.ok(samePicture(saved, shown), 'the saved picture is not the canvas\'s exact pixels');
+      log(`saved ${saved.width} x ${saved.height} pixels, the canvas's own`);
+    },
+  },
+
+  // Opened once, the page is kept: with the server gone and the browser
+  // offline, a reload opens it from the service worker's cache and it
+  // draws a triangle from three presses and Enter.
+  offline: {
+    async run(session) {
+      const { page } = session;
+      const kept = await waitFor('the service worker and its cache', async () => {
+        const facts = await serviceWorkerFacts(page);
+        return { ...facts, done: facts.state === 'activated' && facts.names.length === 1 };
+      });
+      const version = options.version.replace(/\./g, '\\.');
+      assert.match(kept.names[0], new RegExp(`^trianglade-${version}-[0-9a-f]{16}$`));
+      const expected = ['/', ...pageFiles.filter((name) => name !== 'service-worker.js').map((name) => `/${name}`)];
+      assert.deepEqual([...kept.kept[0]].sort(), expected.sort(), 'the files kept');
+      await session.server.stop();
+      await session.context.setOffline(true);
+      const started = Date.now();
+      await page.reload({ waitUntil: 'load' });
+      await waitForFirstFrame(page);
+      log(`reloaded offline in ${Date.now() - started} ms, from the cache ${kept.names[0]} (${kept.kept[0].length} files)`);
+      assert.ok(await page.evaluate(() => navigator.onLine === false), 'the browser was not offline');
+      await playScene(session, 'triangle');
+      await page.keyboard.press('Enter');
+      await waitForProbes(page, [{ x: 250, y: 400, color: 0 }, { x: 250, y: 300, color: 0xff0000 }], 'offline, after Enter');
+    },
+  },
+
+  // A new version (here: the same page with its service worker's version
+  // changed) fills a cache of its own while the old page goes on, and
+  // takes over, deleting the old cache, once no tab shows the old page.
+  'new-version': {
+    folder: () => {
+      const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-page-'));
+      for (const name of fs.readdirSync(options.page)) fs.copyFileSync(path.join(options.page, name), path.join(copy, name));
+      return copy;
+    },
+    async run(session, folder) {
+      const { context } = session;
+      const first = await waitFor('the first service worker', async () => {
+        const facts = await serviceWorkerFacts(session.page);
+        return { ...facts, done: facts.state === 'activated' && facts.controlled };
+      });
+      const [oldName] = first.names;
+      const worker = path.join(folder, 'service-worker.js');
+      const newName = oldName.replace(`trianglade-${options.version}-`, 'trianglade-99.0.0-');
+      assert.notEqual(newName, oldName, 'the cache is not named after the version');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(oldName, newName));
+      await session.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      const waiting = await waitFor('the new worker, installed and waiting', () => session.page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return { done: Boolean(registration.waiting), names: (await caches.keys()).sort() };
+      }));
+      assert.deepEqual(waiting.names, [oldName, newName].sort(), 'the new worker did not fill a cache of its own');
+      await session.page.close();
+      const page = await context.newPage();
+      await page.goto(session.url, { waitUntil: 'load' });
+      const after = await waitFor('the new worker in charge, the old cache gone', async () => {
+        const facts = await serviceWorkerFacts(page);
+        return { ...facts, done: facts.names.length === 1 && facts.names[0] === newName && facts.controlled };
+      });
+      log(`${oldName} replaced by ${after.names[0]}`);
+      session.page = page;
+      await waitForFirstFrame(page);
+    },
+  },
+
+  // The graphics taken away and given back (WEBGL_lose_context): the page
+  // says so meanwhile, then the same turned drawing comes back, and the
+  // next primitive still has the kind and colour chosen before (a blue
+  // triangle strip, turned with the rest).
+  'context-lost': {
+    async run(session) {
+      const { page } = session;
+      await playScene(session, 'turned');
+      const before = await new Player(page, { steps: [] }, log, 'chromium').stillPicture();
+      const { step } = locateMarker(before);
+      assert.ok(Number.isInteger(step), 'no marker before the loss');
+      const notice = () => page.evaluate(() => {
+        const element = document.getElementById('graphics-lost');
+        return { shown: !element.hidden && element.getBoundingClientRect().height > 0, text: element.textContent,
+          role: element.getAttribute('role') };
+      });
+      assert.equal((await notice()).shown, false, 'the notice shows with the graphics there');
+      await page.evaluate(() => {
+        window.loseContext = window.Module.ctx.getExtension('WEBGL_lose_context');
+        window.loseContext.loseContext();
+      });
+      const lost = await waitFor('the notice while the graphics are lost', async () => {
+        const facts = { ...(await notice()), lost: await page.evaluate(() => window.Module.ctx.isContextLost()) };
+        return { ...facts, done: facts.shown && facts.lost };
+      });
+      assert.match(lost.text, /graphics/);
+      assert.equal(lost.role, 'alert');
+      await sleep(300);
+      await page.evaluate(() => window.loseContext.restoreContext());
+      await pollPicture(page, (picture) => (samePicture(picture, before) ? null
+        : `${differingPixels(picture, before)} pixels differ from the drawing before the loss`), 'after the restore');
+      assert.equal((await notice()).shown, false, 'the notice stays after the restore');
+      // A zigzag of four vertices: its second triangle exists only in a strip.
+      for (const [x, y] of [[90, 350], [140, 440], [190, 350], [240, 440]]) await page.mouse.click(x, y);
+      const probes = [[140, 380], [190, 410]].map((point) => {
+        const [x, y] = turned(point, step * 10);
+        return { x, y, color: 0x0000ff };
+      });
+      await waitForProbes(page, probes, `the new strip, turned by ${step * 10} degrees`);
+      log(`the drawing came back turned by ${step * 10} degrees; the next strip is blue`);
+    },
+  },
+
+  // Installable: the manifest names the program, opens standalone and
+  // gives the icon at 192 and 512 pixels (the sizes they declare), and
+  // Chromium finds nothing that keeps the page from being installed.
+  installable: {
+    async run(session) {
+      const { page } = session;
+      await waitFor('the service worker', async () => {
+        const facts = await serviceWorkerFacts(page);
+        return { ...facts, done: facts.state === 'activated' };
+      });
+      const cdp = await session.context.newCDPSession(page);
+      const manifest = await cdp.send('Page.getAppManifest', {});
+      assert.deepEqual(manifest.errors, [], 'the manifest has errors');
+      const declared = JSON.parse(manifest.data);
+      assert.equal(declared.name, 'Trianglade');
+      assert.equal(declared.short_name, 'Trianglade');
+      assert.equal(declared.display, 'standalone');
+      const sizes = [];
+      for (const icon of declared.icons.filter((entry) => entry.type === 'image/png')) {
+        const response = await fetch(new URL(icon.src, session.url));
+        const png = PNG.sync.read(Buffer.from(await response.arrayBuffer()));
+        assert.equal(`${png.width}x${png.height}`, icon.sizes, `${icon.src}'s size`);
+        sizes.push(icon.sizes);
+      }
+      assert.deepEqual(sizes.sort(), ['192x192', '512x512']);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, [], 'Chromium would not install the page');
+      log(`installable, icons ${sizes.join(' and ')}`);
+    },
+  },
+
+  // From the keyboard alone: Tab goes from the canvas to the grip, Finish
+  // and Save PNG, each with a name; Enter on Finish finishes, Space on Save
+  // PNG saves. The canvas says what it is and how it is used, and the
+  // page's text keeps a contrast of at least 4.5:1.
+  'keyboard-and-contrast': {
+    async run(session) {
+      const { page } = session;
+      const canvas = await page.evaluate(() => {
+        const element = document.getElementById('canvas');
+        return { role: element.getAttribute('role'), label: element.getAttribute('aria-label') ?? '' };
+      });
+      assert.equal(canvas.role, 'application');
+      for (const words of [/vertex/, /tap/, /Enter/, /Finish/, /long press/, /menu/]) assert.match(canvas.label, words);
+      for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await page.mouse.click(x, y);
+      const order = [];
+      for (let i = 0; i < 3; i++) {
+        await page.keyboard.press('Tab');
+        order.push(await page.evaluate(() => {
+          const element = document.activeElement;
+          return `${element.id}: ${element.getAttribute('aria-label') || element.textContent}`;
+        }));
+      }
+      assert.deepEqual(order.map((entry) => entry.split(':')[0]), ['resize-grip', 'finish', 'save-png']);
+      assert.ok(order.every((entry) => entry.split(': ')[1].trim().length > 0), `a control without a name: ${order}`);
+      await page.keyboard.press('Shift+Tab');
+      assert.equal(await focusedId(page), 'finish');
+      await page.keyboard.press('Enter');
+      await waitForProbes(page, [{ x: 250, y: 400, color: 0 }], 'Enter on Finish');
+      await page.keyboard.press('Tab');
+      const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press(' ')]);
+      assert.equal(download.suggestedFilename(), 'trianglade.png');
+      const colours = await page.evaluate(() => ['#caption', '#finish', '#save-png', '#graphics-lost'].map((selector) => {
+        const element = document.querySelector(selector);
+        let background = 'rgba(0, 0, 0, 0)';
+        for (let node = element; node && /rgba\(.*, 0\)|transparent/.test(background); node = node.parentElement) {
+          background = getComputedStyle(node).backgroundColor;
+        }
+        if (/rgba\(.*, 0\)|transparent/.test(background)) background = 'rgb(255, 255, 255)';
+        return { selector, color: getComputedStyle(element).color, background };
+      }));
+      for (const { selector, color, background } of colours) {
+        const ratio = contrast(color, background);
+        log(`${selector}: ${color} on ${background}, contrast ${ratio.toFixed(1)}:1`);
+        assert.ok(ratio >= 4.5, `${selector} has a contrast of ${ratio.toFixed(2)}:1`);
+      }
+    },
+  },
+};
+
+const name = options.case;
+const test = cases[name];
+if (!test) {
+  console.error(`no case ${name}; the cases: ${Object.keys(cases).join(', ')}`);
+  process.exit(2);
+}
+const folder = test.folder ? test.folder() : options.page;
+const openOptions = typeof test.open === 'function' ? test.open() : test.open;
+const session = await openLearnerPage(folder, openOptions);
+const label = `${name}${options.scene ? ` ${path.basename(options.scene)}` : ''}${options.ratio ? ` at ${options.ratio}` : ''}`;
+let failed = false;
+try {
+  await test.run(session, folder);
+  session.assertClean();
+  console.log(`learner ${label}: passed`);
+} catch (error) {
+  failed = true;
+  console.error(`learner ${label}: FAILED: ${error.stack || error.message}`);
+  console.error(session.problems().join('\n'));
+  await session.leaveScreenshot(options.out, `learner-${label.replace(/[^a-z0-9.]+/gi, '-')}`);
+} finally {
+  await session.close();
+  if (folder !== options.page) fs.rmSync(folder, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);

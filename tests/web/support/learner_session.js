@@ -1,0 +1,88 @@
+// A learner's session in Debian's headless Chromium through playwright-core
+// (no browser download): a browser profile of its own with the screen a
+// learner may have (a touch screen, a pixel density), downloads accepted and
+// service workers allowed, the page served on 127.0.0.1 and opened until
+// the program has drawn its first frame. Like the puppeteer sessions it
+// keeps the page's errors and every request that is not the page's own.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { startServer } from './server.js';
+import { pageFiles, waitForFirstFrame } from './session.js';
+
+const executablePath = process.env.TRIANGLADE_CHROMIUM || '/usr/bin/chromium';
+
+export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, viewport } = {}) {
+  if (!fs.existsSync(executablePath)) throw new Error(`no chromium at ${executablePath}`);
+  const server = await startServer(folder);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-learner-'));
+  const errors = [];
+  const foreign = [];
+  let context;
+  const close = async () => {
+    await context?.close().catch(() => {});
+    await server.stop();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  const watch = (page) => {
+    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+    page.on('console', (message) => {
+      if (message.type() === 'error') errors.push(`console error: ${message.text()}`);
+    });
+  };
+  try {
+    // A profile of its own rather than an incognito context: Chromium
+    // judges installability only outside incognito.
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath,
+      headless: true,
+      args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-gpu-rasterization', '--disable-quic',
+        '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      viewport: viewport || { width: 1280, height: 1100 },
+      deviceScaleFactor: pixelRatio,
+      hasTouch: touch,
+      acceptDownloads: true,
+      serviceWorkers: 'allow',
+    });
+    context.on('request', (request) => {
+      if (new URL(request.url()).origin !== new URL(server.url).origin) foreign.push(request.url());
+    });
+    // The profile opens with a page; any later page is watched as it opens.
+    context.on('page', watch);
+    let page = context.pages()[0];
+    if (page) watch(page);
+    else page = await context.newPage();
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitForFirstFrame(page, pixelRatio);
+    const session = {
+      context,
+      page,
+      server,
+      served: server.served,
+      url: server.url,
+      pixelRatio,
+      problems: () => errors.concat(foreign.map((url) => `a request that is not the page's own: ${url}`)),
+      assertClean() {
+        const unknown = server.served.filter((name) => !pageFiles.includes(name));
+        const problems = this.problems().concat(unknown.map((name) => `served a file that is not the page's: ${name}`));
+        if (problems.length) throw new Error(problems.join('\n'));
+      },
+      async leaveScreenshot(out, name) {
+        try {
+          fs.mkdirSync(out, { recursive: true });
+          const file = path.join(out, `${name}.png`);
+          await session.page.screenshot({ path: file, fullPage: true });
+          console.error(`the page's screenshot: ${file}`);
+        } catch (error) {
+          console.error(`no screenshot: ${error.message}`);
+        }
+      },
+      close,
+    };
+    return session;
+  } catch (error) {
+    await close();
+    throw error;
+  }
+}
