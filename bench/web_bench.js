@@ -3,7 +3,8 @@
 // to the GPU, the program's and the layer's own C++ time with WebGL left
 // out, the WebGL draws per redraw, the frames drawn per second while a full
 // drawing rotates, the time from navigation to the real page's first drawn
-// frame, and the gzipped size of everything the page loads. Prints one
+// frame, and the gzipped size of what the page loads to draw and of all
+// its files (what its service worker keeps for offline use). Prints one
 // "name=value" line per figure for scripts/bench.sh.
 // Usage: node bench/web_bench.js BENCH_PAGE_DIR PAGE_DIR
 import fs from 'node:fs';
@@ -11,7 +12,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { launchBrowser } from '../tests/web/support/browsers.js';
 import { startServer } from '../tests/web/support/server.js';
-import { pageFiles, waitForFirstFrame } from '../tests/web/support/session.js';
+import { drawingFiles, pageFiles, waitForFirstFrame } from '../tests/web/support/session.js';
 
 const [benchFolder, pageFolder] = process.argv.slice(2);
 const samplesPerFigure = 40;
@@ -128,15 +129,22 @@ async function benchFirstFrame(browser, url) {
 }
 
 function pageSize() {
-  let raw = 0;
-  let gzipped = 0;
-  for (const file of pageFiles) {
-    const bytes = fs.readFileSync(path.join(pageFolder, file));
-    raw += bytes.length;
-    gzipped += zlib.gzipSync(bytes, { level: 9 }).length;
-  }
+  const sizes = (files) => {
+    let raw = 0;
+    let gzipped = 0;
+    for (const file of files) {
+      const bytes = fs.readFileSync(path.join(pageFolder, file));
+      raw += bytes.length;
+      gzipped += zlib.gzipSync(bytes, { level: 9 }).length;
+    }
+    return [raw, gzipped];
+  };
+  const [raw, gzipped] = sizes(drawingFiles);
   print('web.page_bytes', raw);
   print('web.page_gzip_bytes', gzipped);
+  const [keptRaw, keptGzipped] = sizes(pageFiles);
+  print('web.kept_bytes', keptRaw);
+  print('web.kept_gzip_bytes', keptGzipped);
 }
 
 const benchServer = await startServer(benchFolder);

@@ -133,7 +133,9 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
       value["web.rotation.frames_per_s"], yes(value["web.rotation.frames_per_s"] + 0 >= 19.5)
     printf "| Navigation to the first drawn frame (p10-p90) | %s ms (%s-%s) | < 500 ms | %s |\n", ms("web.first_frame.median_ms"), \
       ms("web.first_frame.p10_ms"), ms("web.first_frame.p90_ms"), yes(value["web.first_frame.median_ms"] + 0 < 500)
-    printf "| Everything the page loads, gzipped (raw) | %.1f kB (%.1f kB) | < 64 kB | %s |\n", value["web.page_gzip_bytes"] / 1000, \
+    printf "| What the page loads to draw, gzipped (raw) | %.1f kB (%.1f kB) | < 64 kB | %s |\n", value["web.page_gzip_bytes"] / 1000, \
       value["web.page_bytes"] / 1000, yes(value["web.page_gzip_bytes"] + 0 < 64000)
+    printf "| ... and all the page keeps for offline use (manifest, icons, service worker), gzipped (raw) | %.1f kB (%.1f kB) | | |\n", \
+      value["web.kept_gzip_bytes"] / 1000, value["web.kept_bytes"] / 1000
   }
 ' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt" "$results/web.txt"
