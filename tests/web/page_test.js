@@ -55,12 +55,16 @@ async function waitForProbes(page, probes) {
 }
 
 const cases = {
-  // Its own five files and nothing else; a policy that allows only them;
-  // no inline script; the canvas at the top-left, the caption below it.
+  // Its own files and nothing else (the service worker, once it is in
+  // charge, has fetched them all); a policy that allows only them; no
+  // inline script; the canvas at the top-left, the caption below it.
   async 'own-files'(session) {
     const { page } = session;
     await page.reload({ waitUntil: 'load' });
     await waitForFirstFrame(page);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+    });
     session.assertClean();
     assert.deepEqual([...new Set(session.served)].sort(), [...pageFiles].sort());
     const facts = await page.evaluate(() => ({

@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { startServer } from './server.js';
-import { pageFiles, waitForFirstFrame } from './session.js';
+import { leaveScreenshot, sessionProblems, waitForFirstFrame } from './session.js';
 
 const executablePath = process.env.TRIANGLADE_CHROMIUM || '/usr/bin/chromium';
 
@@ -62,22 +62,13 @@ export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, v
       served: server.served,
       url: server.url,
       pixelRatio,
-      problems: () => errors.concat(foreign.map((url) => `a request that is not the page's own: ${url}`)),
+      problems: () => sessionProblems(errors, foreign, []),
       assertClean() {
-        const unknown = server.served.filter((name) => !pageFiles.includes(name));
-        const problems = this.problems().concat(unknown.map((name) => `served a file that is not the page's: ${name}`));
+        const problems = sessionProblems(errors, foreign, server.served);
         if (problems.length) throw new Error(problems.join('\n'));
       },
-      async leaveScreenshot(out, name) {
-        try {
-          fs.mkdirSync(out, { recursive: true });
-          const file = path.join(out, `${name}.png`);
-          await session.page.screenshot({ path: file, fullPage: true });
-          console.error(`the page's screenshot: ${file}`);
-        } catch (error) {
-          console.error(`no screenshot: ${error.message}`);
-        }
-      },
+      // The page in use at the end (a case may open another).
+      leaveScreenshot: (out, name) => leaveScreenshot(session.page, out, name),
       close,
     };
     return session;

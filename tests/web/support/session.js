@@ -19,6 +19,25 @@ export const pageFiles = [
   ...drawingFiles, 'manifest.webmanifest', 'trianglade.svg', 'icon-192.png', 'icon-512.png', 'service-worker.js',
 ];
 
+// What a session found amiss: the page's errors, requests for anything
+// but the page's own files, and files served that are not the page's.
+export function sessionProblems(errors, foreign, served) {
+  return errors.concat(foreign.map((url) => `a request that is not the page's own: ${url}`))
+    .concat(served.filter((name) => !pageFiles.includes(name)).map((name) => `served a file that is not the page's: ${name}`));
+}
+
+// The whole page's screenshot, left in the folder out for a failed test.
+export async function leaveScreenshot(page, out, name) {
+  try {
+    fs.mkdirSync(out, { recursive: true });
+    const file = path.join(out, `${name}.png`);
+    await page.screenshot({ path: file, fullPage: true });
+    console.error(`the page's screenshot: ${file}`);
+  } catch (error) {
+    console.error(`no screenshot: ${error.message}`);
+  }
+}
+
 export async function waitForFirstFrame(page, pixelRatio = 1) {
   const side = Math.round(512 * pixelRatio);
   const deadline = Date.now() + startTimeoutMs;
@@ -71,23 +90,12 @@ export async function openPage(browserName, folder, { launch = {}, waitForProgra
     browser,
     served: server.served,
     url: server.url,
-    problems: () => errors.concat(foreign.map((url) => `a request that is not the page's own: ${url}`)),
+    problems: () => sessionProblems(errors, foreign, []),
     assertClean() {
-      // Only favicon.ico, which browsers ask for themselves, may be missing.
-      const unknown = server.served.filter((name) => !pageFiles.includes(name));
-      const problems = this.problems().concat(unknown.map((name) => `served a file that is not the page's: ${name}`));
+      const problems = sessionProblems(errors, foreign, server.served);
       if (problems.length) throw new Error(problems.join('\n'));
     },
-    async leaveScreenshot(out, name) {
-      try {
-        fs.mkdirSync(out, { recursive: true });
-        const file = path.join(out, `${name}.png`);
-        await page.screenshot({ path: file, fullPage: true });
-        console.error(`the page's screenshot: ${file}`);
-      } catch (error) {
-        console.error(`no screenshot: ${error.message}`);
-      }
-    },
+    leaveScreenshot: (out, name) => leaveScreenshot(page, out, name),
     close,
   };
 }
