@@ -153,8 +153,8 @@ const cases = {
   // is a tap, a long press opens the menu where the finger is (with
   // entries a finger can hit) and places nothing, a touch on the canvas
   // closes an open menu and goes no further, a second finger or a
-  // wandering finger places nothing, and a finger dragged over the canvas
-  // never scrolls the page (the same drag beside it does).
+  // wandering finger places nothing, and fingers dragged or spread over
+  // the canvas never scroll or zoom the page (the same beside it do).
   'touch-gestures': {
     open: { touch: true, viewport: { width: 700, height: 450 } },
     async run(session) {
@@ -202,6 +202,19 @@ const cases = {
       assert.deepEqual(await scrolls(), [0, 0, 1], 'a drag over the canvas moved the page');
       await drag(620, 420);
       assert.ok((await scrolls())[1] > 0, 'the same drag beside the canvas did not scroll either: the check proves nothing');
+      const spread = async (x, y) => {
+        await touch('touchStart', [{ x: x - 10, y, id: 1 }, { x: x + 10, y, id: 2 }]);
+        for (let step = 1; step <= 10; step++) {
+          await touch('touchMove', [{ x: x - 10 - step * 6, y, id: 1 }, { x: x + 10 + step * 6, y, id: 2 }]);
+          await sleep(16);
+        }
+        await touch('touchEnd', []);
+        await sleep(300);
+      };
+      await spread(300, 200);
+      assert.equal((await scrolls())[2], 1, 'two fingers spread over the canvas zoomed the page');
+      await spread(610, 200);
+      assert.ok((await scrolls())[2] > 1, 'the same spread beside the canvas did not zoom either: the check proves nothing');
     },
   },
 
