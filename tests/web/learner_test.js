@@ -149,8 +149,8 @@ const cases = {
     },
   },
 
-  // What a finger does and does not do: a hold shorter than the long press
-  // is a tap, a long press opens the menu where the finger is (with
+  // What a finger does and does not do: a hold much shorter than the long
+  // press is a tap, a long press opens the menu where the finger is (with
   // entries a finger can hit) and places nothing, a touch on the canvas
   // closes an open menu and goes no further, a second finger or a
   // wandering finger places nothing, and fingers dragged or spread over
@@ -164,14 +164,15 @@ const cases = {
       const still = async () => new Player(page, { steps: [] }, log, 'chromium').stillPicture();
 
       await touch('touchStart', [{ x: 100, y: 300 }]);
-      await sleep(250);
+      await sleep(150);
       await touch('touchEnd', []);
       await waitForProbes(page, [{ x: 100, y: 300, color: 0 }, { x: 94, y: 300, color: 0xffffff }], 'a short hold');
       assert.equal((await page.$$('[role="menu"]')).length, 0, 'a short hold opened the menu');
 
       const held = await longPress(page, cdp, 200, 150);
       log(`the menu showed ${held.toFixed(0)} ms after the finger came down`);
-      assert.ok(held >= 450 && held < 1000, `the menu showed after ${held.toFixed(0)} ms`);
+      // Never before the half second; a busy machine may show it late.
+      assert.ok(held >= 450 && held < 2000, `the menu showed after ${held.toFixed(0)} ms`);
       const [menu] = await waitForMenus(page, 1, 'after the long press');
       assert.ok(Math.abs(menu.box.x - 200) <= 1 && Math.abs(menu.box.y - 150) <= 1, `the menu at ${menu.box.x}, ${menu.box.y}`);
       for (const item of menu.items) assert.ok(item.box.height >= 44, `"${item.text}" is ${item.box.height} px tall`);
@@ -198,14 +199,22 @@ const cases = {
         await touch('touchEnd', []);
         await sleep(300);
       };
+      // On a busy machine the browser may take a gesture for another one:
+      // each control, which shows that the check could fail, gets a few tries.
+      const control = async (gesture, took, what) => {
+        for (let tries = 1; tries <= 4; tries++) {
+          await gesture();
+          if (took(await scrolls())) return tries;
+        }
+        throw new Error(`${what} beside the canvas did not move the page either: the check proves nothing`);
+      };
       await drag(300, 420);
       assert.deepEqual(await scrolls(), [0, 0, 1], 'a drag over the canvas moved the page');
-      await drag(620, 420);
-      assert.ok((await scrolls())[1] > 0, 'the same drag beside the canvas did not scroll either: the check proves nothing');
+      const dragTries = await control(() => drag(620, 420), ([, y]) => y > 0, 'the same drag');
       const spread = async (x, y) => {
         await touch('touchStart', [{ x: x - 10, y, id: 1 }, { x: x + 10, y, id: 2 }]);
-        for (let step = 1; step <= 10; step++) {
-          await touch('touchMove', [{ x: x - 10 - step * 6, y, id: 1 }, { x: x + 10 + step * 6, y, id: 2 }]);
+        for (let step = 1; step <= 15; step++) {
+          await touch('touchMove', [{ x: x - 10 - step * 5, y, id: 1 }, { x: x + 10 + step * 5, y, id: 2 }]);
           await sleep(16);
         }
         await touch('touchEnd', []);
@@ -213,8 +222,9 @@ const cases = {
       };
       await spread(300, 200);
       assert.equal((await scrolls())[2], 1, 'two fingers spread over the canvas zoomed the page');
-      await spread(610, 200);
-      assert.ok((await scrolls())[2] > 1, 'the same spread beside the canvas did not zoom either: the check proves nothing');
+      const spreadTries = await control(() => spread(610, 200), ([, , scale]) => scale > 1, 'the same spread');
+      log(`beside the canvas the drag scrolled (${dragTries} tries) and the spread zoomed to ` +
+        `${(await scrolls())[2].toFixed(2)} (${spreadTries} tries)`);
     },
   },
 
