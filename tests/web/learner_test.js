@@ -46,8 +46,10 @@ async function playScene(session, name, { checks = true } = {}) {
     player.run = (step) => (step.verb === 'watch-turn' ? sleep(step.numbers[0]) : play(step));
   }
   await player.play();
-  return player;
 }
+
+// The canvas once it has stopped changing.
+const stillPicture = (page) => new Player(page, { steps: [] }, log, 'chromium').stillPicture();
 
 const focusedId = (page) => page.evaluate(() => document.activeElement?.id ?? '');
 const clickButton = async (page, id) => {
@@ -161,7 +163,6 @@ const cases = {
       const { page } = session;
       const cdp = await session.context.newCDPSession(page);
       const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
-      const still = async () => new Player(page, { steps: [] }, log, 'chromium').stillPicture();
 
       await touch('touchStart', [{ x: 100, y: 300 }]);
       await sleep(150);
@@ -176,10 +177,10 @@ const cases = {
       const [menu] = await waitForMenus(page, 1, 'after the long press');
       assert.ok(Math.abs(menu.box.x - 200) <= 1 && Math.abs(menu.box.y - 150) <= 1, `the menu at ${menu.box.x}, ${menu.box.y}`);
       for (const item of menu.items) assert.ok(item.box.height >= 44, `"${item.text}" is ${item.box.height} px tall`);
-      const before = await still();
+      const before = await stillPicture(page);
       await page.touchscreen.tap(400, 300);
       await waitForMenus(page, 0, 'after a tap outside the menu');
-      assert.ok(samePicture(before, await still()), 'the long press or the tap that closed the menu drew');
+      assert.ok(samePicture(before, await stillPicture(page)), 'the long press or the tap that closed the menu drew');
 
       await touch('touchStart', [{ x: 300, y: 100, id: 1 }, { x: 340, y: 100, id: 2 }]);
       await touch('touchEnd', []);
@@ -188,7 +189,7 @@ const cases = {
       await touch('touchEnd', []);
       const scrolls = () => page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
       assert.deepEqual(await scrolls(), [0, 0, 1]);
-      assert.ok(samePicture(before, await still()), 'two fingers or a moving finger drew');
+      assert.ok(samePicture(before, await stillPicture(page)), 'two fingers or a moving finger drew');
 
       const drag = async (x, y) => {
         await touch('touchStart', [{ x, y }]);
@@ -302,7 +303,7 @@ const cases = {
     async run(session) {
       const { page } = session;
       await playScene(session, 'turned', { checks: false });
-      const shown = await new Player(page, { steps: [] }, log, 'chromium').stillPicture();
+      const shown = await stillPicture(page);
       const [download] = await Promise.all([page.waitForEvent('download'), clickButton(page, 'save-png')]);
       assert.equal(download.suggestedFilename(), 'trianglade.png');
       const saved = await readDownload(download);
@@ -366,7 +367,17 @@ const cases = {
         return { done: Boolean(registration.waiting), names: (await caches.keys()).sort() };
       }));
       assert.deepEqual(waiting.names, [oldName, newName].sort(), 'the new worker did not fill a cache of its own');
+      // With the last tab of the old page gone, the new worker activates;
+      // a page opened before it has would still be the old worker's.
       await session.page.close();
+      await waitFor('the new worker active with no tab open', async () => {
+        for (const worker of context.serviceWorkers()) {
+          const facts = await worker.evaluate(() => ({ cache: cacheName, state: self.serviceWorker.state }))
+            .catch(() => ({}));
+          if (facts.cache === newName) return { ...facts, done: facts.state === 'activated' };
+        }
+        return { done: false, workers: context.serviceWorkers().length };
+      });
       const page = await context.newPage();
       await page.goto(session.url, { waitUntil: 'load' });
       const after = await waitFor('the new worker in charge, the old cache gone', async () => {
@@ -387,7 +398,7 @@ const cases = {
     async run(session) {
       const { page } = session;
       await playScene(session, 'turned');
-      const before = await new Player(page, { steps: [] }, log, 'chromium').stillPicture();
+      const before = await stillPicture(page);
       const { step } = locateMarker(before);
       assert.ok(Number.isInteger(step), 'no marker before the loss');
       const notice = () => page.evaluate(() => {

@@ -6,21 +6,23 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const executables = {
+export const executables = {
   chromium: process.env.TRIANGLADE_CHROMIUM || '/usr/bin/chromium',
   firefox: process.env.TRIANGLADE_FIREFOX || '/usr/bin/firefox-esr',
 };
 
 export const browserNames = Object.keys(executables);
 
-// The machine's network is closed: Chromium's background traffic would
-// only fail. Without its sandbox it starts as root only (CI runs as root).
+// WebGL on SwiftShader, and none of Chromium's background traffic, which
+// would only fail: the machine's network is closed.
+export const chromiumQuietArgs = [
+  '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-gpu-rasterization', '--disable-quic',
+  '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+// Without its sandbox Chromium starts as root only (CI runs as root).
 function chromiumArgs(extra) {
-  const args = [
-    '--headless=new', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-gpu-rasterization',
-    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--force-device-scale-factor=1', '--hide-scrollbars',
-  ];
+  const args = ['--headless=new', ...chromiumQuietArgs, '--force-device-scale-factor=1', '--hide-scrollbars'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return args.concat(extra);
 }

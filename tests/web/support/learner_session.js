@@ -8,10 +8,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { chromiumQuietArgs, executables } from './browsers.js';
 import { startServer } from './server.js';
 import { leaveScreenshot, sessionProblems, waitForFirstFrame } from './session.js';
 
-const executablePath = process.env.TRIANGLADE_CHROMIUM || '/usr/bin/chromium';
+const executablePath = executables.chromium;
 
 export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, viewport } = {}) {
   if (!fs.existsSync(executablePath)) throw new Error(`no chromium at ${executablePath}`);
@@ -37,8 +38,7 @@ export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, v
     context = await chromium.launchPersistentContext(profile, {
       executablePath,
       headless: true,
-      args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-gpu-rasterization', '--disable-quic',
-        '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      args: chromiumQuietArgs,
       viewport: viewport || { width: 1280, height: 1100 },
       deviceScaleFactor: pixelRatio,
       hasTouch: touch,
