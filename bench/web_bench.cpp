@@ -8,9 +8,9 @@
 #include "bench/store_fill.h"
 #include "sketch/primitive_store.h"
 #include "view/scene.h"
-#include "web/quad_batch.h"
-#include "web/renderer.h"
-#include "web/webgl_renderer.h"
+#include "web/gl/quad_batch.h"
+#include "web/gl/renderer.h"
+#include "web/gl/webgl_renderer.h"
 
 #include <GL/glut.h>
 #include <emscripten/emscripten.h>

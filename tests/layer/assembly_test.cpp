@@ -2,7 +2,7 @@
 // OpenGL's order, and that a strip's odd triangles swap their first two
 // vertices. The vertices are tagged by their x, so a shape prints as the
 // indices it joins.
-#include "web/primitive_assembly.h"
+#include "web/gl/primitive_assembly.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // OpenGL counts them: column x, row y from the bottom of the window.
 #pragma once
 
-#include "web/window_vertex.h"
+#include "web/gl/window_vertex.h"
 
 #include <set>
 #include <utility>

@@ -1,7 +1,7 @@
 // The matrices of glOrtho and glRotatef, and the order of a product: the
 // program's projection maps its world to the window's corners, and 36
 // turns of 10 degrees come back to where they started.
-#include "web/matrix.h"
+#include "web/gl/matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // the polygon modes, the density of the screen, and when a batch is sent.
 #include "tests/layer/coverage.h"
 #include "tests/layer/recording_renderer.h"
-#include "web/fixed_pipeline.h"
-#include "web/quad_batch.h"
+#include "web/gl/fixed_pipeline.h"
+#include "web/gl/quad_batch.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

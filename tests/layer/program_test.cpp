@@ -10,7 +10,7 @@
 #include "tests/layer/recording_renderer.h"
 #include "view/scene.h"
 #include "view/view_state.h"
-#include "web/quad_batch.h"
+#include "web/gl/quad_batch.h"
 
 #include <GL/glut.h>
 #include <gtest/gtest.h>

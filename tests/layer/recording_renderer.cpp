@@ -1,8 +1,8 @@
 // The recording renderer and the GLUT stand-ins.
 #include "tests/layer/recording_renderer.h"
 
-#include "web/fixed_pipeline.h"
-#include "web/quad_batch.h"
+#include "web/gl/fixed_pipeline.h"
+#include "web/gl/quad_batch.h"
 
 #include <GL/glut.h>
 

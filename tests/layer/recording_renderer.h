@@ -4,7 +4,7 @@
 // as in the page; a redisplay request does nothing).
 #pragma once
 
-#include "web/renderer.h"
+#include "web/gl/renderer.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // upper row of a rising line and the lower of a falling one).
 // Pixels are OpenGL's: column x, row y counted from the bottom.
 #include "tests/layer/coverage.h"
-#include "web/raster_shapes.h"
+#include "web/gl/raster_shapes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // its wide lines (a pixel on the left edge, or on a bottom edge, is in), so
 // the quads are the exact parallelograms and nothing is nudged: a nudge
 // would turn every near tie of a long line the wrong way.
-#include "web/raster_shapes.h"
+#include "web/gl/raster_shapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // call. A full drawing of the program fits in a few batches.
 #pragma once
 
-#include "web/renderer.h"
+#include "web/gl/renderer.h"
 
 // 16384 quads: 65536 corners, the most a 16-bit index reaches.
 constexpr int kBatchQuads = 16384;

@@ -4,7 +4,7 @@
 // any length needs no storage beyond this record.
 #pragma once
 
-#include "web/window_vertex.h"
+#include "web/gl/window_vertex.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
 // Matrix products and the two matrices the program builds. The arguments
 // are narrowed to float before any arithmetic, as OpenGL drivers do.
-#include "web/matrix.h"
+#include "web/gl/matrix.h"
 
 #include <cmath>
 

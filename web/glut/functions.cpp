@@ -4,9 +4,9 @@
 // hooks the window script calls when the window gets its context, when
 // its pixel density changes, and when the browser takes the context away
 // and gives it back.
-#include "web/fixed_pipeline.h"
-#include "web/quad_batch.h"
-#include "web/webgl_renderer.h"
+#include "web/gl/fixed_pipeline.h"
+#include "web/gl/quad_batch.h"
+#include "web/gl/webgl_renderer.h"
 
 #include <GL/glut.h>
 #include <emscripten/emscripten.h>

@@ -4,7 +4,7 @@
 // quads carries everything in the order it was drawn.
 #pragma once
 
-#include "web/window_vertex.h"
+#include "web/gl/window_vertex.h"
 
 // A point of the given size: a square of the size rounded to whole pixels,
 // centred on the pixel corner (even sizes) or pixel centre (odd sizes)

@@ -4,12 +4,12 @@
 // glBegin, and each shape is drawn in the polygon mode of the face it
 // shows: filled, as its edges in wide lines, or as its corners in points.
 // Everything becomes quads in one batch, in the order drawn.
-#include "web/fixed_pipeline.h"
+#include "web/gl/fixed_pipeline.h"
 
-#include "web/matrix.h"
-#include "web/primitive_assembly.h"
-#include "web/quad_batch.h"
-#include "web/raster_shapes.h"
+#include "web/gl/matrix.h"
+#include "web/gl/primitive_assembly.h"
+#include "web/gl/quad_batch.h"
+#include "web/gl/raster_shapes.h"
 
 #include <GL/gl.h>
 

@@ -2,7 +2,7 @@
 // allocation after start-up. A quad drawn under another viewport or depth
 // test than the batch holds first sends the batch on, so each run is drawn
 // under its own state and in its place in the order.
-#include "web/quad_batch.h"
+#include "web/gl/quad_batch.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // triangles swap their first two vertices, so that every triangle of a
 // strip keeps the winding of the first; a fan's triangles share the first
 // vertex.
-#include "web/primitive_assembly.h"
+#include "web/gl/primitive_assembly.h"
 
 namespace {
 

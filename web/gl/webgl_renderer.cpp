@@ -6,10 +6,10 @@
 // two triangles of a quad. A lost context takes them with it: while it is
 // lost nothing reaches WebGL, and the first draw after it is restored
 // makes them again.
-#include "web/webgl_renderer.h"
+#include "web/gl/webgl_renderer.h"
 
-#include "web/quad_batch.h"
-#include "web/renderer.h"
+#include "web/gl/quad_batch.h"
+#include "web/gl/renderer.h"
 
 #include <GLES3/gl3.h>
 

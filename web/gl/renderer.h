@@ -4,7 +4,7 @@
 // layer's tests install one that records.
 #pragma once
 
-#include "web/window_vertex.h"
+#include "web/gl/window_vertex.h"
 
 struct DrawState {
     // The viewport in device pixels; quads are in the same pixels.
