@@ -13,7 +13,7 @@ import { parseArgs } from 'node:util';
 import { PNG } from 'pngjs';
 import { openLearnerPage } from './support/learner_session.js';
 import { pageFiles, waitForFirstFrame } from './support/session.js';
-import { Player, pollPicture, waitForMenus } from './support/player.js';
+import { Player, canvasOrigin, clickCanvas, pollPicture, waitForMenus } from './support/player.js';
 import { TouchPlayer, longPress } from './support/touch_player.js';
 import { readScene } from './support/scene.js';
 import {
@@ -158,13 +158,14 @@ const cases = {
   // wandering finger places nothing, and fingers dragged or spread over
   // the canvas never scroll or zoom the page (the same beside it do).
   'touch-gestures': {
-    open: { touch: true, viewport: { width: 700, height: 450 } },
+    open: { touch: true, viewport: { width: 700, height: 640 } },
     async run(session) {
       const { page } = session;
       const cdp = await session.context.newCDPSession(page);
       const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
 
-      await touch('touchStart', [{ x: 100, y: 300 }]);
+      const origin = await canvasOrigin(page);
+      await touch('touchStart', [{ x: origin.x + 100, y: origin.y + 300 }]);
       await sleep(150);
       await touch('touchEnd', []);
       await waitForProbes(page, [{ x: 100, y: 300, color: 0 }, { x: 94, y: 300, color: 0xffffff }], 'a short hold');
@@ -235,9 +236,9 @@ const cases = {
   'finish-focus': {
     async run(session) {
       const { page } = session;
-      for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await page.mouse.click(x, y);
+      for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await clickCanvas(page, x, y);
       assert.equal(await focusedId(page), 'canvas');
-      await page.mouse.click(40, 40, { button: 'right' });
+      await clickCanvas(page, 40, 40, { button: 'right' });
       await waitForMenus(page, 1, 'after the right press');
       await clickButton(page, 'finish');
       await waitForMenus(page, 0, 'after the press on Finish');
@@ -248,7 +249,7 @@ const cases = {
       await clickButton(page, 'finish');
       await waitForProbes(page, [onTheEdge, { x: 250, y: 300, color: 0xff0000 }], 'after Finish');
       assert.equal(await focusedId(page), 'canvas', 'Finish took the focus');
-      for (const [x, y] of [[100, 200], [200, 200], [150, 120]]) await page.mouse.click(x, y);
+      for (const [x, y] of [[100, 200], [200, 200], [150, 120]]) await clickCanvas(page, x, y);
       await page.keyboard.press('Enter');
       await waitForProbes(page, [{ x: 150, y: 200, color: 0 }], 'Enter after Finish');
     },
@@ -271,9 +272,9 @@ const cases = {
       assert.deepEqual(facts.css, [512, 512]);
       assert.deepEqual(facts.buffer, [512 * ratio, 512 * ratio]);
       // A triangle with a vertical and a horizontal edge, then a lone dot.
-      for (const [x, y] of [[100, 100], [100, 400], [400, 400]]) await page.mouse.click(x, y);
+      for (const [x, y] of [[100, 100], [100, 400], [400, 400]]) await clickCanvas(page, x, y);
       await page.keyboard.press('Enter');
-      await page.mouse.click(300, 160);
+      await clickCanvas(page, 300, 160);
       const dotSide = Math.floor(10 * ratio + 0.5);
       const lineWidth = Math.floor(5 * ratio + 0.5);
       const at = (value) => Math.floor(value * ratio);
@@ -423,7 +424,7 @@ const cases = {
         : `${differingPixels(picture, before)} pixels differ from the drawing before the loss`), 'after the restore');
       assert.equal((await notice()).shown, false, 'the notice stays after the restore');
       // A zigzag of four vertices: its second triangle exists only in a strip.
-      for (const [x, y] of [[90, 350], [140, 440], [190, 350], [240, 440]]) await page.mouse.click(x, y);
+      for (const [x, y] of [[90, 350], [140, 440], [190, 350], [240, 440]]) await clickCanvas(page, x, y);
       const probes = [[140, 380], [190, 410]].map((point) => {
         const [x, y] = turned(point, step * 10);
         return { x, y, color: 0x0000ff };
@@ -477,7 +478,7 @@ const cases = {
       });
       assert.equal(canvas.role, 'application');
       for (const words of [/vertex/, /tap/, /Enter/, /Finish/, /long press/, /menu/]) assert.match(canvas.label, words);
-      for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await page.mouse.click(x, y);
+      for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await clickCanvas(page, x, y);
       const order = [];
       for (let i = 0; i < 3; i++) {
         await page.keyboard.press('Tab');

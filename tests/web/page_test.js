@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { parseArgs } from 'node:util';
 import { openPage, pageFiles, waitForFirstFrame } from './support/session.js';
 import { canvasPicture, probeFailures } from './support/picture.js';
+import { canvasOrigin, clickCanvas } from './support/player.js';
 
 const { values: options } = parseArgs({
   options: { browser: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' }, case: { type: 'string' } },
@@ -57,9 +58,20 @@ async function waitForProbes(page, probes) {
 const cases = {
   // Its own files and nothing else (the service worker, once it is in
   // charge, has fetched them all); a policy that allows only them; no
-  // inline script; the canvas at the top-left, the caption below it.
+  // inline script. The page says what it is: the program's name as its
+  // heading over the drawing area, what it shows in a sentence and in its
+  // description; the caption under the drawing. Laid out at its final size
+  // before the program starts, nothing on it moves once it has drawn.
   async 'own-files'(session) {
     const { page } = session;
+    await page.evaluateOnNewDocument(() => {
+      window.layoutShifts = null;
+      if (PerformanceObserver.supportedEntryTypes.includes('layout-shift')) {
+        window.layoutShifts = [];
+        new PerformanceObserver((list) => window.layoutShifts.push(...list.getEntries().map((entry) => entry.value)))
+          .observe({ type: 'layout-shift', buffered: true });
+      }
+    });
     await page.reload({ waitUntil: 'load' });
     await waitForFirstFrame(page);
     await page.evaluate(async () => {
@@ -67,26 +79,43 @@ const cases = {
     });
     session.assertClean();
     assert.deepEqual([...new Set(session.served)].sort(), [...pageFiles].sort());
-    const facts = await page.evaluate(() => ({
-      title: document.title,
-      policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content,
-      canvas: document.getElementById('canvas').getBoundingClientRect().toJSON(),
-      buffer: [document.getElementById('canvas').width, document.getElementById('canvas').height],
-      caption: document.querySelector('.caption').textContent,
-      captionTop: document.querySelector('.caption').getBoundingClientRect().top,
-    }));
+    const facts = await page.evaluate(() => {
+      const box = (selector) => document.querySelector(selector).getBoundingClientRect().toJSON();
+      return {
+        title: document.title,
+        policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content,
+        description: document.querySelector('meta[name="description"]')?.content ?? '',
+        heading: document.querySelector('main h1')?.textContent,
+        headingBox: box('h1'),
+        about: document.querySelector('main .about')?.textContent ?? '',
+        inMain: Boolean(document.querySelector('main #canvas')),
+        canvas: box('#canvas'),
+        buffer: [document.getElementById('canvas').width, document.getElementById('canvas').height],
+        caption: document.querySelector('.caption').textContent,
+        captionTop: box('.caption').top,
+        layoutShifts: window.layoutShifts,
+      };
+    });
     assert.equal(facts.title, 'Trianglade');
     assert.equal(facts.policy, csp);
     // As served: every script from a file, no style or handler in the markup.
     const html = await (await fetch(session.url)).text();
     assert.equal((html.match(/<script\b/g) || []).length, (html.match(/<script\b[^>]*\bsrc=/g) || []).length, 'inline script');
     assert.doesNotMatch(html, /<style\b|\sstyle=|\son[a-z]+=/i, 'inline style or handler');
-    assert.deepEqual([facts.canvas.x, facts.canvas.y, facts.canvas.width, facts.canvas.height], [0, 0, 512, 512]);
+    assert.equal(facts.heading, 'Trianglade');
+    for (const text of [facts.description, facts.about]) {
+      for (const words of [/triangles/, /strips?/, /fans?/, /vert(ex|ices)/]) assert.match(text, words);
+    }
+    assert.ok(facts.inMain, 'the drawing area is not in the page\'s main landmark');
+    assert.deepEqual([facts.canvas.width, facts.canvas.height], [512, 512]);
+    assert.ok(facts.headingBox.bottom <= facts.canvas.top, 'the heading is not above the drawing area');
     assert.deepEqual(facts.buffer, [512, 512]);
     assert.match(facts.caption, /left click/i);
     assert.match(facts.caption, /enter/i);
     assert.match(facts.caption, /right button/i);
-    assert.ok(facts.captionTop >= 512, 'the caption is under the canvas');
+    assert.ok(facts.captionTop >= facts.canvas.bottom, 'the caption is under the canvas');
+    // Chromium reports layout shifts; Firefox does not.
+    if (options.browser === 'chromium') assert.deepEqual(facts.layoutShifts, [], 'the page moved while it started');
   },
 
   // The right button opens the page's menu at the pointer and never the
@@ -98,9 +127,11 @@ const cases = {
       window.contextMenus = [];
       window.addEventListener('contextmenu', (event) => window.contextMenus.push(event.defaultPrevented));
     });
-    await page.mouse.click(200, 150, { button: 'right' });
+    await clickCanvas(page, 200, 150, { button: 'right' });
     const [menu] = await waitForMenus(page, 1);
-    assert.ok(Math.abs(menu.box.x - 200) <= 1 && Math.abs(menu.box.y - 150) <= 1, `menu at ${menu.box.x}, ${menu.box.y}`);
+    const origin = await canvasOrigin(page);
+    assert.ok(Math.abs(menu.box.x - origin.x - 200) <= 1 && Math.abs(menu.box.y - origin.y - 150) <= 1,
+      `menu at ${menu.box.x}, ${menu.box.y}`);
     assert.deepEqual(menu.items.map((item) => item.text), ['Primitives', 'Colors', 'Clear', 'Rotate']);
     await page.mouse.click(menu.box.x + 10, menu.items[2].box.y + 5, { button: 'right' });
     const seen = await page.evaluate(() => window.contextMenus);
@@ -114,7 +145,7 @@ const cases = {
   // entry closes every menu.
   async 'menu-hover'(session) {
     const { page } = session;
-    await page.mouse.click(40, 40, { button: 'right' });
+    await clickCanvas(page, 40, 40, { button: 'right' });
     let [main] = await waitForMenus(page, 1);
     const colors = main.items[1];
     await page.mouse.move(colors.box.x + 10, colors.box.y + colors.box.height / 2, { steps: 2 });
@@ -138,8 +169,8 @@ const cases = {
   // press makes a triangle shaded from red to blue with no outline yet.
   async 'menu-keyboard'(session) {
     const { page } = session;
-    await page.mouse.click(100, 400);
-    await page.mouse.click(400, 400);
+    await clickCanvas(page, 100, 400);
+    await clickCanvas(page, 400, 400);
     await shiftF10(page);
     await waitForMenus(page, 1);
     assert.deepEqual(await focused(page), { role: 'menuitem', text: 'Primitives', id: '' });
@@ -167,7 +198,7 @@ const cases = {
     assert.equal((await focused(page)).text, 'Blue');
     await page.keyboard.press('Enter');
     await waitForMenus(page, 0);
-    await page.mouse.click(250, 100);
+    await clickCanvas(page, 250, 100);
     // Inside, near the blue corner, and on the bottom edge: red with no outline.
     // (250, 150) is five sixths of the way from the red edge to the blue corner.
     await waitForProbes(page, [{ x: 250, y: 150, color: 0x2a00d4 }, { x: 250, y: 398, color: 0xff0000 }]);
@@ -193,7 +224,7 @@ const cases = {
   // canvas, and its arrow keys resize the window as dragging does.
   async 'resize-keys'(session) {
     const { page } = session;
-    await page.mouse.click(256, 256);
+    await clickCanvas(page, 256, 256);
     await page.keyboard.press('Enter');
     await page.keyboard.press('Tab');
     assert.equal((await focused(page)).id, 'resize-grip');

@@ -4,7 +4,9 @@
  * GLUT keeps the callbacks the program registers (GLUT.mouseFunc, ...),
  * its redisplay, idle handler and key translation; this file replaces
  * what does not fit a page: a window sized in page pixels and drawn at
- * the screen's resolution, resized by dragging its corner, pointer
+ * the screen's resolution, kept on the screen (the browser's viewport) as
+ * a window manager keeps a window on its screen, resized by dragging its
+ * corner, pointer
  * positions in page pixels, the right button left to the menu, keys kept
  * from the program while a control of the page has the focus, and timers
  * that keep their pace.
@@ -14,6 +16,10 @@ mergeInto(LibraryManager.library, {
   $TriangladeWindow: {
     width: 0, // page pixels, as the program sees its window
     height: 0,
+    // The size the program or the grip asked for, which the window takes
+    // again when the screen has room for it.
+    wantedWidth: 0,
+    wantedHeight: 0,
     smallest: 64,
     // The due time of the timer being handled, so that a timer armed from
     // inside it counts from when it was due rather than from now.
@@ -34,11 +40,46 @@ mergeInto(LibraryManager.library, {
     applySize: function() {
       var canvas = TriangladeWindow.canvas();
       var ratio = TriangladeWindow.pixelRatio();
+      // The page's style sizes the canvas until the program has a window.
+      canvas.style.maxWidth = 'none';
+      canvas.style.maxHeight = 'none';
       canvas.style.width = TriangladeWindow.width + 'px';
       canvas.style.height = TriangladeWindow.height + 'px';
       canvas.width = Math.round(TriangladeWindow.width * ratio);
       canvas.height = Math.round(TriangladeWindow.height * ratio);
       _trianglade_pixel_ratio(ratio);
+    },
+
+    // The largest window the screen has room for where the canvas stands:
+    // its right and bottom edges, less the grip beside the window's corner
+    // and a margin as wide as the page's on the left.
+    room: function() {
+      var rect = TriangladeWindow.canvas().getBoundingClientRect();
+      var left = rect.left + window.scrollX;
+      var top = rect.top + window.scrollY;
+      var grip = document.getElementById('resize-grip');
+      var gripBox = grip ? grip.getBoundingClientRect() : {width: 0, height: 0};
+      var screen = document.documentElement;
+      return {
+        width: Math.floor(screen.clientWidth - 2 * left - gripBox.width),
+        height: Math.floor(screen.clientHeight - top - left - gripBox.height),
+      };
+    },
+
+    // The wanted size, as far as the screen has room for it.
+    fitted: function() {
+      var room = TriangladeWindow.room();
+      var side = function(wanted, space) { return Math.max(TriangladeWindow.smallest, Math.min(wanted, space)); };
+      return [side(TriangladeWindow.wantedWidth, room.width), side(TriangladeWindow.wantedHeight, room.height)];
+    },
+
+    // Shows the window at the size given; true when that is a new size.
+    show: function(size) {
+      if (size[0] == TriangladeWindow.width && size[1] == TriangladeWindow.height) return false;
+      TriangladeWindow.width = size[0];
+      TriangladeWindow.height = size[1];
+      TriangladeWindow.applySize();
+      return true;
     },
 
     reshape: function() {
@@ -48,16 +89,26 @@ mergeInto(LibraryManager.library, {
       _glutPostRedisplay();
     },
 
-    // A new size from the corner grip: the program's reshape handler sees
-    // it, as it sees a window manager's resize on the desktop.
+    // A new size from the corner grip, which never leaves the screen: the
+    // program's reshape handler sees it, as it sees a window manager's
+    // resize on the desktop.
     resize: function(width, height) {
-      width = Math.max(TriangladeWindow.smallest, Math.round(width));
-      height = Math.max(TriangladeWindow.smallest, Math.round(height));
-      if (width == TriangladeWindow.width && height == TriangladeWindow.height) return;
-      TriangladeWindow.width = width;
-      TriangladeWindow.height = height;
-      TriangladeWindow.applySize();
-      callUserCallback(TriangladeWindow.reshape);
+      var room = TriangladeWindow.room();
+      var side = function(asked, space) {
+        return Math.max(TriangladeWindow.smallest, Math.min(Math.round(asked), space));
+      };
+      TriangladeWindow.wantedWidth = side(width, room.width);
+      TriangladeWindow.wantedHeight = side(height, room.height);
+      if (TriangladeWindow.show([TriangladeWindow.wantedWidth, TriangladeWindow.wantedHeight])) {
+        callUserCallback(TriangladeWindow.reshape);
+      }
+    },
+
+    // The screen changed (a phone turned, a split screen, a window of the
+    // browser resized): a window that no longer fits shrinks with it, and
+    // grows back towards its wanted size when there is room again.
+    onScreenResize: function() {
+      if (TriangladeWindow.show(TriangladeWindow.fitted())) callUserCallback(TriangladeWindow.reshape);
     },
 
     // The pointer in page pixels from the canvas's top-left corner, whole
@@ -190,15 +241,18 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('mouseup', TriangladeWindow.onMouseUp, true);
     window.addEventListener('mousemove', TriangladeWindow.onMouseMove, true);
     window.addEventListener('keydown', TriangladeWindow.onKeyDown, true);
+    window.addEventListener('resize', TriangladeWindow.onScreenResize);
     TriangladeWindow.canvas().addEventListener('contextmenu', function(event) { event.preventDefault(); });
     TriangladeWindow.installGrip();
   },
 
   glutInitWindowSize__deps: ['$TriangladeWindow'],
   glutInitWindowSize: function(width, height) {
-    GLUT.initWindowWidth = TriangladeWindow.width = width;
-    GLUT.initWindowHeight = TriangladeWindow.height = height;
-    TriangladeWindow.applySize();
+    TriangladeWindow.wantedWidth = width;
+    TriangladeWindow.wantedHeight = height;
+    TriangladeWindow.show(TriangladeWindow.fitted());
+    GLUT.initWindowWidth = TriangladeWindow.width;
+    GLUT.initWindowHeight = TriangladeWindow.height;
   },
 
   // The window's place is the page's business.
@@ -218,6 +272,12 @@ mergeInto(LibraryManager.library, {
     };
     Module.ctx = Browser.createContext(TriangladeWindow.canvas(), true, true, attributes);
     if (!Module.ctx) return 0;
+    // The page makes the canvas's context before the program loads, to
+    // learn whether the browser offers WebGL 2, and the window takes that
+    // same context, which keeps the attributes it was made with.
+    var made = Module.ctx.getContextAttributes();
+    var differing = Object.keys(attributes).filter(function(name) { return made[name] != attributes[name]; });
+    if (differing.length) err('The window\'s context is not as its display mode asks: ' + differing.join(', '));
     TriangladeContext.install(TriangladeWindow.canvas());
     document.title = UTF8ToString(title);
     _trianglade_window_ready(TriangladeWindow.pixelRatio());

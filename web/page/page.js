@@ -1,8 +1,9 @@
-// Starts the program in the page: makes sure the browser offers WebGL 2,
-// says so plainly in the page when it does not, and otherwise points the
-// program at the canvas and loads it (trianglade.js and its .wasm). It also
-// hands the page to its service worker, which keeps the page's files so
-// that the page opens with no network after its first visit.
+// Starts the program in the page: makes the canvas's WebGL 2 context,
+// says so plainly in the page when the browser does not offer one, and
+// otherwise points the program at the canvas and loads it (trianglade.js
+// and its .wasm). It also hands the page to its service worker, which
+// keeps the page's files so that the page opens with no network after its
+// first visit.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -13,13 +14,19 @@
     problem.hidden = false;
   }
 
-  var probe = document.createElement('canvas');
+  // The context the program's window asks for (double-buffered RGB with a
+  // depth buffer, its picture kept after each frame so that it can be
+  // saved): the window takes this one, so finding out costs no second
+  // context.
   var reason = '';
-  probe.addEventListener('webglcontextcreationerror', function (event) {
+  canvas.addEventListener('webglcontextcreationerror', function (event) {
     reason = event.statusMessage || '';
   });
-  if (!probe.getContext('webgl2')) {
-    canvas.hidden = true;
+  var context = canvas.getContext('webgl2', {
+    alpha: false, depth: true, stencil: false, antialias: false, preserveDrawingBuffer: true,
+  });
+  if (!context) {
+    ['canvas', 'resize-grip', 'controls'].forEach(function (id) { document.getElementById(id).hidden = true; });
     report('Trianglade needs WebGL 2, which this browser does not offer or has turned off, so the drawing ' +
       'cannot start.' + (reason ? ' The browser says: ' + reason : ''));
     return;

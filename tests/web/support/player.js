@@ -79,6 +79,20 @@ export function entryIn(menu, label, step) {
 
 export const centre = (box) => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
 
+// The canvas's place and size in the page, in page pixels.
+export function canvasOrigin(page) {
+  return page.evaluate(() => {
+    const rect = document.getElementById('canvas').getBoundingClientRect();
+    return { x: rect.left, y: rect.top, width: rect.width, height: rect.height };
+  });
+}
+
+// A click at a window pixel (x, y), wherever the page has put the canvas.
+export async function clickCanvas(page, x, y, options = {}) {
+  const origin = await canvasOrigin(page);
+  await page.mouse.click(origin.x + x, origin.y + y, options);
+}
+
 // Puppeteer names Firefox's keys as WebDriver does, where "\uE006" is the
 // main Enter key and "\uE007" the keypad's.
 const enterKeys = {
@@ -99,16 +113,12 @@ export class Player {
     this.stepAtStart = 0;
   }
 
-  async canvasOrigin() {
-    return this.page.evaluate(() => {
-      const rect = document.getElementById('canvas').getBoundingClientRect();
-      return { x: rect.left, y: rect.top, width: rect.width, height: rect.height };
-    });
+  canvasOrigin() {
+    return canvasOrigin(this.page);
   }
 
-  async click(x, y, button = 'left') {
-    const origin = await this.canvasOrigin();
-    await this.page.mouse.click(origin.x + x, origin.y + y, { button });
+  click(x, y, button = 'left') {
+    return clickCanvas(this.page, x, y, { button });
   }
 
   async play() {
