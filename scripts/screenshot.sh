@@ -4,7 +4,11 @@
 # no window manager, driven through XTest) and converts the scene's final
 # 512 x 512 picture into a PNG at OUT_PNG (default: docs/screenshot.png);
 # then plays the same scene in the browser page in headless Chromium and
-# writes its picture beside it, as OUT-web.png (docs/screenshot-web.png).
+# writes its picture beside it, as OUT-web.png (docs/screenshot-web.png);
+# last, plays tests/scenes/phone_portrait.scene by touch on a phone's
+# screen (390 x 844 page pixels at a pixel ratio of 2) and writes the
+# whole screen as the phone shows it, as OUT-phone.png
+# (docs/screenshot-phone.png).
 # Builds the harness with the screenshot preset, or uses the e2e_tests
 # binary named in TRIANGLADE_E2E_TESTS; builds the page with
 # scripts/web.sh, or uses the one in the folder TRIANGLADE_WEB_PAGE names.
@@ -48,3 +52,9 @@ node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scen
   fail "the screenshot scene failed in the browser"
 convert "$webOut" -strip -define png:exclude-chunks=date,time "png24:$webOut"
 echo "screenshot: wrote $webOut"
+
+phoneOut=${out%.png}-phone.png
+node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/phone_portrait.scene" --page "$page" --out "$phoneOut" \
+  --phone 390x844 --ratio 2 || fail "the phone's scene failed in the browser"
+convert "$phoneOut" -strip -define png:exclude-chunks=date,time "png24:$phoneOut"
+echo "screenshot: wrote $phoneOut"

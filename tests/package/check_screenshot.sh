@@ -6,7 +6,9 @@
 # dots and outlines black, the primitive in progress without an outline.
 # Then checks that the README's docs/screenshot.png is that same picture;
 # and that the browser's picture of the scene (with the page in WEB_PAGE)
-# is the desktop's, pixel for pixel, and docs/screenshot-web.png that one.
+# is the desktop's, pixel for pixel, and docs/screenshot-web.png that one;
+# and that docs/screenshot-phone.png is the phone's screen as the script
+# shows it.
 # Usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR [WEB_PAGE]
 set -euo pipefail
 harness=${1:?usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR}
@@ -24,6 +26,8 @@ picture=$work/screenshot.png
 rm -f "$picture"
 webPicture=$work/screenshot-web.png
 rm -f "$webPicture"
+phonePicture=$work/screenshot-phone.png
+rm -f "$phonePicture"
 TRIANGLADE_E2E_TESTS=$harness TRIANGLADE_WEB_PAGE=$page bash "$source/scripts/screenshot.sh" "$picture" ||
   fail "screenshot.sh failed"
 [ -f "$picture" ] || { echo "FAIL: screenshot.sh wrote no $picture" >&2; exit 1; }
@@ -88,5 +92,18 @@ else
     fail "docs/screenshot-web.png is not the page's picture of the scene ($differing pixels differ); run scripts/screenshot.sh"
 fi
 
+# The phone's screen: the page laid out for it and the drawing tapped on
+# it, the same as the README shows.
+if [ ! -f "$phonePicture" ]; then
+  fail "screenshot.sh wrote no $phonePicture"
+else
+  format=$(identify -format '%m %w %h' "$phonePicture")
+  [ "$format" = "PNG 780 1688" ] || fail "the phone's picture is '$format', not a 780 x 1688 PNG"
+  committedPhone=$source/docs/screenshot-phone.png
+  differing=$(compare -metric AE -fuzz 3% "$phonePicture" "$committedPhone" null: 2>&1) || true
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 1316 ] ||
+    fail "docs/screenshot-phone.png is not the phone's screen ($differing pixels differ); run scripts/screenshot.sh"
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures screenshot check(s) failed" >&2; exit 1; }
-echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png and docs/screenshot-web.png up to date"
+echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png, docs/screenshot-web.png and docs/screenshot-phone.png up to date"

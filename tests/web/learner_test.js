@@ -24,7 +24,7 @@ import {
 const { values: options } = parseArgs({
   options: {
     page: { type: 'string' }, out: { type: 'string' }, case: { type: 'string' }, scene: { type: 'string' },
-    desktop: { type: 'string' }, ratio: { type: 'string' }, version: { type: 'string' },
+    desktop: { type: 'string' }, ratio: { type: 'string' }, version: { type: 'string' }, viewport: { type: 'string' },
   },
 });
 
@@ -127,6 +127,54 @@ function contrast(foreground, background) {
   return (light + 0.05) / (dark + 0.05);
 }
 
+// Plays a scene with a finger and compares the picture it ends on with the
+// desktop program's picture of the same scene; returns that picture.
+async function playByTouchLikeDesktop(session, scene) {
+  const player = new TouchPlayer(session.page, await session.context.newCDPSession(session.page), scene, log);
+  await player.play();
+  const still = await player.stillPicture();
+  const final = await screenshotPicture(session.page);
+  const desktop = readPpm(path.join(options.desktop, `${scene.name}.ppm`));
+  const differing = differingPixels(final, desktop);
+  log(`${scene.name} by touch: ${differing} of ${final.width * final.height} pixels differ from the desktop's picture`);
+  for (const held of player.holds) log(`the menu showed ${held.toFixed(0)} ms after the finger came down`);
+  if (differing > 0) {
+    fs.mkdirSync(options.out, { recursive: true });
+    writePng(final, path.join(options.out, `touch-${scene.name}-canvas.png`));
+    throw new Error(`the picture differs from the desktop's in ${differing} pixels`);
+  }
+  return still;
+}
+
+// The phone's screen in page pixels (--viewport WxH), and the window size
+// its scene opens with (the scene's first step, a resize to it).
+const phoneScreen = () => options.viewport?.split('x').map(Number);
+const sceneWindow = (scene) => (scene.steps[0]?.verb === 'resize' ? scene.steps[0].numbers : null);
+
+// The world point under a window pixel of a window of width x height, as
+// the program maps it, and the pixel of the same point in another window.
+function windowToWorld([x, y], [width, height]) {
+  const up = height - y;
+  return height / width < 1 ? [(2 * x - width) / height, (2 * up) / height - 1]
+    : [(2 * x) / width - 1, (2 * up - height) / width];
+}
+function worldToWindow([wx, wy], [width, height]) {
+  const [x, up] = height / width < 1 ? [(wx * height + width) / 2, ((wy + 1) * height) / 2]
+    : [((wx + 1) * width) / 2, (wy * width + height) / 2];
+  return [Math.round(x), Math.round(height - up)];
+}
+
+// Where the window and its grip are, and whether both are on the screen.
+async function windowOnScreen(page) {
+  const facts = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return { screen: [window.innerWidth, window.innerHeight], canvas: box('canvas'), grip: box('resize-grip'),
+      buffer: [document.getElementById('canvas').width, document.getElementById('canvas').height] };
+  });
+  const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= facts.screen[0] && box.bottom <= facts.screen[1];
+  return { ...facts, size: [facts.canvas.width, facts.canvas.height], onScreen: inside(facts.canvas) && inside(facts.grip) };
+}
+
 const cases = {
   // A scene played with a finger gives the desktop program's picture, pixel
   // for pixel: taps for presses, Finish for Enter, a long press and taps
@@ -134,20 +182,58 @@ const cases = {
   'touch-scene': {
     open: { touch: true },
     async run(session) {
+      await playByTouchLikeDesktop(session, readScene(options.scene));
+    },
+  },
+
+  // A phone: the page opens the window at the largest size its screen has
+  // room for, with the whole drawing area and its grip on the screen; a
+  // scene tapped there gives the desktop program's picture at the same
+  // window size, pixel for pixel. Turned on its side, the window fits the
+  // new screen and shows the same drawing (each fill where the program's
+  // view puts it for the new size); turned back, the very same picture.
+  phone: {
+    open: () => {
+      const [width, height] = phoneScreen();
+      return { touch: true, mobile: true, viewport: { width, height }, windowSize: sceneWindow(readScene(options.scene)) };
+    },
+    async run(session) {
+      const { page } = session;
       const scene = readScene(options.scene);
-      const player = new TouchPlayer(session.page, await session.context.newCDPSession(session.page), scene, log);
-      await player.play();
-      await player.stillPicture();
-      const final = await screenshotPicture(session.page);
-      const desktop = readPpm(path.join(options.desktop, `${scene.name}.ppm`));
-      const differing = differingPixels(final, desktop);
-      log(`${scene.name} by touch: ${differing} pixels differ from the desktop's picture`);
-      for (const held of player.holds) log(`the menu showed ${held.toFixed(0)} ms after the finger came down`);
-      if (differing > 0) {
-        fs.mkdirSync(options.out, { recursive: true });
-        writePng(final, path.join(options.out, `touch-${scene.name}-canvas.png`));
-        throw new Error(`the picture differs from the desktop's in ${differing} pixels`);
-      }
+      const upright = await windowOnScreen(page);
+      assert.ok(upright.onScreen, `the window or its grip is off the screen: ${JSON.stringify(upright)}`);
+      assert.deepEqual(upright.size, sceneWindow(scene), 'the window is not the size the scene was made for');
+      log(`on a screen of ${phoneScreen().join(' x ')}, a window of ${upright.size.join(' x ')}`);
+      // The window already has the scene's size: the rest is tapped.
+      const before = await playByTouchLikeDesktop(session, { ...scene, steps: scene.steps.slice(1) });
+
+      const [width, height] = phoneScreen();
+      await page.setViewportSize({ width: height, height: width });
+      const turned = await waitFor('the window fitted to the turned screen', async () => {
+        const facts = await windowOnScreen(page);
+        const picture = await canvasPicture(page);
+        return { ...facts, done: facts.onScreen && picture.width === facts.buffer[0] &&
+          (facts.size[0] !== upright.size[0] || facts.size[1] !== upright.size[1]) };
+      });
+      const fills = scene.steps.filter((step) => step.verb === 'probes').flatMap((step) => step.probes)
+        .filter((probe) => [0xff0000, 0x00ff00, 0x0000ff].includes(probe.color))
+        .map((probe) => {
+          const [x, y] = worldToWindow(windowToWorld([probe.x, probe.y], upright.size), turned.size);
+          return { x, y, color: probe.color };
+        })
+        .filter(({ x, y }) => x >= 8 && y >= 8 && x < turned.size[0] - 8 && y < turned.size[1] - 8);
+      assert.ok(fills.length >= 2, `only ${fills.length} fills stay inside the turned window`);
+      await waitForProbes(page, fills, `the drawing in a window of ${turned.size.join(' x ')}`);
+      log(`turned: a window of ${turned.size.join(' x ')}, ${fills.length} fills where the view puts them`);
+
+      await page.setViewportSize({ width, height });
+      await waitFor('the window back at its size', async () => {
+        const facts = await windowOnScreen(page);
+        return { ...facts, done: facts.onScreen && facts.size[0] === upright.size[0] && facts.size[1] === upright.size[1] };
+      });
+      await pollPicture(page, (picture) => (samePicture(picture, before) ? null
+        : `${differingPixels(picture, before)} pixels differ from the drawing before the turn`), 'turned back');
+      log('turned back: the same picture');
     },
   },
 
@@ -298,7 +384,8 @@ const cases = {
   },
 
   // Save PNG downloads trianglade.png: the canvas's own pixels at its own
-  // resolution, the turned drawing as it stands.
+  // resolution, the turned drawing as it stands. When the browser cannot
+  // make the picture, the page says so.
   'save-png': {
     open: { pixelRatio: 2 },
     async run(session) {
@@ -312,6 +399,38 @@ const cases = {
       assert.equal(differingPixels(saved, shown), 0, 'the saved picture differs from the canvas');
       assert.ok(samePicture(saved, shown), 'the saved picture is not the canvas\'s exact pixels');
       log(`saved ${saved.width} x ${saved.height} pixels, the canvas's own`);
+
+      // A browser that will not make the picture: the page says so, and the
+      // next press that works takes the message away.
+      const status = () => page.evaluate(() => {
+        const element = document.getElementById('save-status');
+        return { shown: !element.hidden && element.getBoundingClientRect().height > 0, text: element.textContent,
+          role: element.getAttribute('role') };
+      });
+      assert.equal((await status()).shown, false, 'a message about saving shows after a save that worked');
+      await page.evaluate(() => {
+        window.makesPictures = HTMLCanvasElement.prototype.toDataURL;
+        HTMLCanvasElement.prototype.toDataURL = () => {
+          throw new DOMException('The canvas cannot be read', 'SecurityError');
+        };
+      });
+      let downloads = 0;
+      page.on('download', () => downloads++);
+      await clickButton(page, 'save-png');
+      const refused = await waitFor('the message that nothing was saved', async () => {
+        const facts = await status();
+        return { ...facts, done: facts.shown };
+      });
+      assert.match(refused.text, /could not/);
+      assert.equal(refused.role, 'alert');
+      await page.evaluate(() => {
+        HTMLCanvasElement.prototype.toDataURL = window.makesPictures;
+      });
+      const [again] = await Promise.all([page.waitForEvent('download'), clickButton(page, 'save-png')]);
+      assert.equal(again.suggestedFilename(), 'trianglade.png');
+      assert.equal(downloads, 1, 'the refused press still downloaded a file');
+      assert.equal((await status()).shown, false, 'the message stays after a save that worked');
+      log(`refused: "${refused.text}"`);
     },
   },
 

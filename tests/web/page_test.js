@@ -39,6 +39,18 @@ const focused = (page) => page.evaluate(() => {
   return { role: element.getAttribute('role'), text: element.textContent, id: element.id };
 });
 
+// The window's bottom-right corner once the window fits a page of the
+// given size, with room for its grip and the page's margin.
+async function waitForWindowCorner(page, width, height) {
+  for (let tries = 0; tries < 150; tries++) {
+    const origin = await canvasOrigin(page);
+    const corner = { x: origin.x + origin.width, y: origin.y + origin.height };
+    if (corner.x <= width - 32 && corner.y <= height - 32) return corner;
+    await sleep(20);
+  }
+  throw new Error(`the window did not fit a page of ${width} x ${height}`);
+}
+
 async function shiftF10(page) {
   await page.keyboard.down('Shift');
   await page.keyboard.press('F10');
@@ -209,7 +221,9 @@ const cases = {
   async 'menu-edges'(session) {
     const { page } = session;
     await page.setViewport({ width: 560, height: 560, deviceScaleFactor: 1 });
-    await page.mouse.click(505, 505, { button: 'right' });
+    // The window fits the smaller page: its bottom-right corner is near the page's.
+    const corner = await waitForWindowCorner(page, 560, 560);
+    await page.mouse.click(corner.x - 7, corner.y - 7, { button: 'right' });
     const [main] = await waitForMenus(page, 1);
     const inside = (box) => box.x >= 0 && box.y >= 0 && box.x + box.width <= 560 && box.y + box.height <= 560;
     assert.ok(inside(main.box), `the menu at ${JSON.stringify(main.box)} leaves the page`);

@@ -1,28 +1,55 @@
 // The browser's picture of a scene: plays it in the page in headless
 // Chromium, as the scene tests do, and writes what the canvas shows at the
 // end as a PNG (scripts/screenshot.sh makes docs/screenshot-web.png so).
-// Usage: node screenshot.js --scene FILE --page DIR --out PNG
+// With --phone WxH it plays the scene by touch on a phone's screen of that
+// size at the pixel ratio --ratio (default 2), and writes the whole screen
+// as the phone shows it, page and drawing (docs/screenshot-phone.png); the
+// scene's first step is then the window size the phone has room for.
+// Usage: node screenshot.js --scene FILE --page DIR --out PNG [--phone WxH [--ratio R]]
 import { parseArgs } from 'node:util';
 import { openPage } from './support/session.js';
+import { openLearnerPage } from './support/learner_session.js';
 import { Player } from './support/player.js';
+import { TouchPlayer } from './support/touch_player.js';
 import { readScene } from './support/scene.js';
 import { screenshotPicture, writePng } from './support/picture.js';
 
 const { values: options } = parseArgs({
-  options: { scene: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' } },
+  options: {
+    scene: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' }, phone: { type: 'string' },
+    ratio: { type: 'string', default: '2' },
+  },
 });
 
+const log = (text) => console.error(text);
 const scene = readScene(options.scene);
-const session = await openPage('chromium', options.page);
+let session;
 let failed = false;
 try {
-  await new Player(session.page, scene, (text) => console.error(text), 'chromium').play();
-  writePng(await screenshotPicture(session.page), options.out);
+  if (options.phone) {
+    const [width, height] = options.phone.split('x').map(Number);
+    const [first, ...rest] = scene.steps;
+    if (first?.verb !== 'resize') throw new Error(`${scene.name} does not start with the phone's window size`);
+    session = await openLearnerPage(options.page, {
+      touch: true, mobile: true, viewport: { width, height }, pixelRatio: Number(options.ratio), windowSize: first.numbers,
+    });
+    // The scene's checks are made for a picture of one device pixel per
+    // page pixel: only its actions are played here.
+    const actions = rest.filter((step) => ['press', 'enter', 'menu'].includes(step.verb));
+    const player = new TouchPlayer(session.page, await session.context.newCDPSession(session.page), { ...scene, steps: actions }, log);
+    await player.play();
+    await player.stillPicture();
+    await session.page.screenshot({ path: options.out, type: 'png' });
+  } else {
+    session = await openPage('chromium', options.page);
+    await new Player(session.page, scene, log, 'chromium').play();
+    writePng(await screenshotPicture(session.page), options.out);
+  }
   session.assertClean();
 } catch (error) {
   failed = true;
   console.error(`screenshot of ${scene.name}: ${error.message}`);
 } finally {
-  await session.close();
+  await session?.close();
 }
 process.exit(failed ? 1 : 0);

@@ -95,7 +95,9 @@ mergeInto(LibraryManager.library, {
     // Inside the page: a menu that would cross the right or bottom edge
     // opens to the left of or above the pointer instead, as desktop pop-ups
     // do (a submenu goes to the left of its parent), and never beyond the
-    // page's top-left corner.
+    // page's top-left corner. A submenu with room on neither side of its
+    // parent (a narrow phone) opens under its entry, or over it, but never
+    // on it: the tap that opened it would land on the submenu.
     place: function(element, left, top, besideItem) {
       var pageWidth = document.documentElement.clientWidth;
       var pageHeight = document.documentElement.clientHeight;
@@ -103,9 +105,14 @@ mergeInto(LibraryManager.library, {
       var height = element.offsetHeight;
       if (besideItem) {
         var parent = besideItem.parentNode.getBoundingClientRect();
+        var entry = besideItem.getBoundingClientRect();
         left = parent.right;
-        top = besideItem.getBoundingClientRect().top - (element.firstChild ? element.firstChild.offsetTop : 0);
+        top = entry.top - (element.firstChild ? element.firstChild.offsetTop : 0);
         if (left + width > pageWidth) left = parent.left - width;
+        if (left < 0) {
+          left = parent.left;
+          top = entry.bottom + height <= pageHeight ? entry.bottom : entry.top - height;
+        }
       } else {
         if (left + width > pageWidth) left -= width;
         if (top + height > pageHeight) top -= height;

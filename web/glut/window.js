@@ -51,18 +51,23 @@ mergeInto(LibraryManager.library, {
     },
 
     // The largest window the screen has room for where the canvas stands:
-    // its right and bottom edges, less the grip beside the window's corner
-    // and a margin as wide as the page's on the left.
+    // up to its right and bottom edges, less the grip beside the window's
+    // corner, a margin as wide as the page's on the left, and what the
+    // page keeps on the screen beside and below the window (its buttons,
+    // say: the style's --room-beside and --room-below, in pixels).
     room: function() {
-      var rect = TriangladeWindow.canvas().getBoundingClientRect();
+      var canvas = TriangladeWindow.canvas();
+      var rect = canvas.getBoundingClientRect();
       var left = rect.left + window.scrollX;
       var top = rect.top + window.scrollY;
       var grip = document.getElementById('resize-grip');
       var gripBox = grip ? grip.getBoundingClientRect() : {width: 0, height: 0};
+      var style = getComputedStyle(canvas);
+      var kept = function(name) { return parseFloat(style.getPropertyValue(name)) || 0; };
       var screen = document.documentElement;
       return {
-        width: Math.floor(screen.clientWidth - 2 * left - gripBox.width),
-        height: Math.floor(screen.clientHeight - top - left - gripBox.height),
+        width: Math.floor(screen.clientWidth - 2 * left - gripBox.width - kept('--room-beside')),
+        height: Math.floor(screen.clientHeight - top - left - gripBox.height - kept('--room-below')),
       };
     },
 

@@ -27,7 +27,7 @@ function chromiumArgs(extra) {
   return args.concat(extra);
 }
 
-export async function launchBrowser(name, { width = 1280, height = 1100, extraArgs = [], firefoxPrefs = {} } = {}) {
+export async function launchBrowser(name, { width = 1280, height = 1200, extraArgs = [], firefoxPrefs = {} } = {}) {
   const executablePath = executables[name];
   if (!executablePath || !fs.existsSync(executablePath)) {
     throw new Error(`no ${name} at ${executablePath}`);

@@ -1,8 +1,8 @@
 // A learner's session in Debian's headless Chromium through playwright-core
 // (no browser download): a browser profile of its own with the screen a
-// learner may have (a touch screen, a pixel density), downloads accepted and
-// service workers allowed, the page served on 127.0.0.1 and opened until
-// the program has drawn its first frame. Like the puppeteer sessions it
+// learner may have (a touch screen, a phone's, a pixel density), downloads
+// accepted and service workers allowed, the page served on 127.0.0.1 and
+// opened until the program has drawn its first frame. Like the puppeteer sessions it
 // keeps the page's errors and every request that is not the page's own.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -14,7 +14,7 @@ import { leaveScreenshot, sessionProblems, waitForFirstFrame } from './session.j
 
 const executablePath = executables.chromium;
 
-export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, viewport } = {}) {
+export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, mobile = false, viewport, windowSize } = {}) {
   if (!fs.existsSync(executablePath)) throw new Error(`no chromium at ${executablePath}`);
   const server = await startServer(folder);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-learner-'));
@@ -39,9 +39,12 @@ export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, v
       executablePath,
       headless: true,
       args: chromiumQuietArgs,
-      viewport: viewport || { width: 1280, height: 1100 },
+      viewport: viewport || { width: 1280, height: 1200 },
       deviceScaleFactor: pixelRatio,
       hasTouch: touch,
+      // A phone's browser: the page laid out at the width its viewport
+      // meta tag asks (the device's), not at a desktop's.
+      isMobile: mobile,
       acceptDownloads: true,
       serviceWorkers: 'allow',
     });
@@ -54,7 +57,7 @@ export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, v
     if (page) watch(page);
     else page = await context.newPage();
     await page.goto(server.url, { waitUntil: 'load' });
-    await waitForFirstFrame(page, pixelRatio);
+    await waitForFirstFrame(page, pixelRatio, windowSize);
     const session = {
       context,
       page,

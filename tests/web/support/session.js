@@ -1,7 +1,8 @@
 // A test's browser session: the page's folder served on 127.0.0.1, the
 // browser started, the page opened and waited for until the program has
-// drawn its first frame (a plain white canvas of 512 x 512 page pixels, as
-// many device pixels as the pixel ratio gives). It keeps the
+// drawn its first frame (a plain white canvas of 512 x 512 page pixels, or
+// of the size a small screen has room for, as many device pixels as the
+// pixel ratio gives). It keeps the
 // page's errors and every request that is not one of the page's own
 // files, and stops the browser and the server at the end.
 import fs from 'node:fs';
@@ -38,16 +39,19 @@ export async function leaveScreenshot(page, out, name) {
   }
 }
 
-export async function waitForFirstFrame(page, pixelRatio = 1) {
-  const side = Math.round(512 * pixelRatio);
+// Waits for the window's first frame: plain white, windowSize page pixels
+// (512 x 512 where the screen has room for them) at the pixel ratio.
+export async function waitForFirstFrame(page, pixelRatio = 1, windowSize = [512, 512]) {
+  const [width, height] = windowSize.map((side) => Math.round(side * pixelRatio));
   const deadline = Date.now() + startTimeoutMs;
   let last = 'the program has no WebGL context yet';
   for (;;) {
     const ready = await page.evaluate(() => Boolean(window.Module && window.Module.ctx));
     if (ready) {
       const picture = await canvasPicture(page);
-      last = picture.width !== side || picture.height !== side
-        ? `the canvas holds ${picture.width}x${picture.height} pixels` : onlyDotsFailures(picture, []);
+      last = picture.width !== width || picture.height !== height
+        ? `the canvas holds ${picture.width}x${picture.height} pixels, not ${width}x${height}`
+        : onlyDotsFailures(picture, []);
       if (last === null) return;
     }
     if (Date.now() > deadline) throw new Error(`the page did not show its first frame: ${last}`);
@@ -67,7 +71,7 @@ export async function openPage(browserName, folder, { launch = {}, waitForProgra
   };
   try {
     page = (await browser.pages())[0] || (await browser.newPage());
-    await page.setViewport(viewport || { width: 1280, height: 1100, deviceScaleFactor: 1 });
+    await page.setViewport(viewport || { width: 1280, height: 1200, deviceScaleFactor: 1 });
     page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
     page.on('console', (message) => {
       if (message.type() === 'error' && !/favicon/.test(message.location()?.url ?? '')) {
