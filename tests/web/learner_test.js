@@ -206,6 +206,10 @@ const cases = {
       log(`on a screen of ${phoneScreen().join(' x ')}, a window of ${upright.size.join(' x ')}`);
       // The window already has the scene's size: the rest is tapped.
       const before = await playByTouchLikeDesktop(session, { ...scene, steps: scene.steps.slice(1) });
+      // A finger does not hover: Finish, tapped, looks as Save PNG, never tapped.
+      const colours = await page.evaluate(() => ['finish', 'save-png']
+        .map((id) => getComputedStyle(document.getElementById(id)).backgroundColor));
+      assert.equal(colours[0], colours[1], 'Finish keeps a hover colour after the taps');
 
       const [width, height] = phoneScreen();
       await page.setViewportSize({ width: height, height: width });

@@ -70,13 +70,22 @@ async function waitForProbes(page, probes) {
 const cases = {
   // Its own files and nothing else (the service worker, once it is in
   // charge, has fetched them all); a policy that allows only them; no
-  // inline script. The page says what it is: the program's name as its
-  // heading over the drawing area, what it shows in a sentence and in its
-  // description; the caption under the drawing. Laid out at its final size
-  // before the program starts, nothing on it moves once it has drawn.
+  // inline script; one WebGL context. The page says what it is: the
+  // program's name as its heading over the drawing area, what it shows in
+  // a sentence and in its description; the caption under the drawing.
+  // Laid out at its final size before the program starts, nothing on it
+  // moves once it has drawn.
   async 'own-files'(session) {
     const { page } = session;
     await page.evaluateOnNewDocument(() => {
+      // Every WebGL context the page makes, on any canvas.
+      window.contexts = [];
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (...args) {
+        const context = getContext.apply(this, args);
+        if (context && !window.contexts.includes(context)) window.contexts.push(context);
+        return context;
+      };
       window.layoutShifts = null;
       if (PerformanceObserver.supportedEntryTypes.includes('layout-shift')) {
         window.layoutShifts = [];
@@ -106,6 +115,8 @@ const cases = {
         caption: document.querySelector('.caption').textContent,
         captionTop: box('.caption').top,
         layoutShifts: window.layoutShifts,
+        contexts: window.contexts.length,
+        programsContext: window.contexts[0] === window.Module.ctx,
       };
     });
     assert.equal(facts.title, 'Trianglade');
@@ -126,6 +137,9 @@ const cases = {
     assert.match(facts.caption, /enter/i);
     assert.match(facts.caption, /right button/i);
     assert.ok(facts.captionTop >= facts.canvas.bottom, 'the caption is under the canvas');
+    // Finding out whether the browser offers WebGL 2 made no second context.
+    assert.equal(facts.contexts, 1, `the page made ${facts.contexts} WebGL contexts`);
+    assert.ok(facts.programsContext, 'the program draws on another context than the page made');
     // Chromium reports layout shifts; Firefox does not.
     if (options.browser === 'chromium') assert.deepEqual(facts.layoutShifts, [], 'the page moved while it started');
   },

@@ -1,0 +1,35 @@
+// What the page costs a learner's phone: every file its service worker
+// keeps for offline use (all of the page's files but the worker, which
+// the browser keeps beside them), gzipped as a server sends them, stays
+// under 40 kB with the worker; the icons, drawn flat, under a quarter of
+// that. Prints each.
+// Usage: node page_size_test.js PAGE_DIR
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { pageFiles } from './support/session.js';
+
+const limitBytes = 40 * 1024;
+const iconLimitBytes = limitBytes / 4;
+const folder = process.argv[2];
+const worker = fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8');
+const kept = [...worker.match(/const pageFiles = \[(.*)\];/)[1].matchAll(/'([^']+)'/g)]
+  .map((match) => match[1]).filter((name) => name !== './');
+assert.deepEqual([...kept].sort(), pageFiles.filter((name) => name !== 'service-worker.js').sort(),
+  'the service worker does not keep every file of the page');
+const sizes = [...kept, 'service-worker.js'].map((name) => ({ name, bytes: zlib.gzipSync(fs.readFileSync(path.join(folder, name)), { level: 9 }).length }));
+const total = (list) => list.reduce((sum, { bytes }) => sum + bytes, 0);
+for (const { name, bytes } of sizes) console.log(`${name}: ${bytes} bytes gzipped`);
+const icons = total(sizes.filter(({ name }) => name.endsWith('.png')));
+console.log(`kept for offline use: ${total(sizes)} bytes gzipped in ${sizes.length} files, the icons ${icons}`);
+let failed = false;
+if (total(sizes) >= limitBytes) {
+  console.error(`FAILED: ${total(sizes)} bytes gzipped, not under ${limitBytes}`);
+  failed = true;
+}
+if (icons >= iconLimitBytes) {
+  console.error(`FAILED: the icons take ${icons} bytes gzipped, not under ${iconLimitBytes}`);
+  failed = true;
+}
+process.exit(failed ? 1 : 0);
