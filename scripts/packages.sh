@@ -24,7 +24,9 @@ testPackages+=("${packagePackages[@]}" "${screenshotPackages[@]}" lintian devscr
 # The release checks: reprotest and the tools of its variations, autopkgtest.
 testPackages+=(reprotest disorderfs faketime locales-all sudo autopkgtest)
 testPackages+=("${windowsPackages[@]}" unzip)
-# The browser tests: the page built and driven in Chromium and Firefox ESR
-# from node (puppeteer-core, installed by npm ci).
-testPackages+=("${webPackages[@]}" chromium firefox-esr nodejs)
-benchPackages=("${buildPackages[@]}" libbenchmark-dev xvfb xauth libx11-dev "${webPackages[@]}" chromium nodejs)
+# The browser tests: the page built and driven in Chromium, Firefox ESR and
+# WebKit (WebKitGTK's WebDriver and MiniBrowser) from node (puppeteer-core,
+# playwright-core and selenium-webdriver, installed by npm ci).
+testPackages+=("${webPackages[@]}" chromium firefox-esr webkit2gtk-driver nodejs)
+benchPackages=("${buildPackages[@]}" libbenchmark-dev xvfb xauth libx11-dev "${webPackages[@]}" chromium firefox-esr
+  webkit2gtk-driver nodejs)

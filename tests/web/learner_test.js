@@ -12,8 +12,8 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { PNG } from 'pngjs';
 import { openLearnerPage } from './support/learner_session.js';
-import { pageFiles, waitForFirstFrame } from './support/session.js';
-import { Player, canvasOrigin, clickCanvas, pollPicture, waitForMenus } from './support/player.js';
+import { openPage, pageFiles, waitForFirstFrame } from './support/session.js';
+import { Player, canvasOrigin, clickCanvas, openMenus, pollPicture, waitForMenus } from './support/player.js';
 import { TouchPlayer, longPress } from './support/touch_player.js';
 import { readScene } from './support/scene.js';
 import {
@@ -25,6 +25,7 @@ const { values: options } = parseArgs({
   options: {
     page: { type: 'string' }, out: { type: 'string' }, case: { type: 'string' }, scene: { type: 'string' },
     desktop: { type: 'string' }, ratio: { type: 'string' }, version: { type: 'string' }, viewport: { type: 'string' },
+    browser: { type: 'string', default: 'chromium' },
   },
 });
 
@@ -40,7 +41,7 @@ async function playScene(session, name, { checks = true } = {}) {
   if (!checks) {
     scene.steps = scene.steps.filter((step) => ['press', 'enter', 'menu', 'watch-turn'].includes(step.verb));
   }
-  const player = new Player(session.page, scene, log, 'chromium');
+  const player = new Player(session.driver, scene, log);
   if (!checks) {
     const play = player.run.bind(player);
     player.run = (step) => (step.verb === 'watch-turn' ? sleep(step.numbers[0]) : play(step));
@@ -49,14 +50,14 @@ async function playScene(session, name, { checks = true } = {}) {
 }
 
 // The canvas once it has stopped changing.
-const stillPicture = (page) => new Player(page, { steps: [] }, log, 'chromium').stillPicture();
+const stillPicture = (driver) => new Player(driver, { steps: [] }, log).stillPicture();
 
-const focusedId = (page) => page.evaluate(() => document.activeElement?.id ?? '');
-const clickButton = async (page, id) => {
-  const box = await page.$eval(`#${id}`, (button) => button.getBoundingClientRect().toJSON());
-  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+const focusedId = (driver) => driver.evaluate(() => document.activeElement?.id ?? '');
+const clickButton = async (driver, id) => {
+  const box = await driver.evaluate((which) => document.getElementById(which).getBoundingClientRect().toJSON(), id);
+  await driver.click(box.x + box.width / 2, box.y + box.height / 2);
 };
-const waitForProbes = (page, probes, what) => pollPicture(page, (picture) => probeFailures(picture, probes), what);
+const waitForProbes = (driver, probes, what) => pollPicture(driver, (picture) => probeFailures(picture, probes), what);
 
 // The runs of black pixels through (x, y) of a picture in device pixels:
 // along the row and along the column, each as [first, last].
@@ -87,14 +88,13 @@ function turned([x, y], degrees, side = 512) {
     Math.round(side / 2 - (dx * Math.sin(angle) + dy * Math.cos(angle)))];
 }
 
-async function readDownload(download) {
-  const file = await download.path();
-  const png = PNG.sync.read(fs.readFileSync(file));
+function readSaved(saved) {
+  const png = PNG.sync.read(saved.data);
   return { width: png.width, height: png.height, data: new Uint8Array(png.data) };
 }
 
-async function serviceWorkerFacts(page) {
-  return page.evaluate(async () => {
+async function serviceWorkerFacts(driver) {
+  return driver.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
     const names = await caches.keys();
     const kept = await Promise.all(names.map(async (name) => (await (await caches.open(name)).keys())
@@ -130,10 +130,10 @@ function contrast(foreground, background) {
 // Plays a scene with a finger and compares the picture it ends on with the
 // desktop program's picture of the same scene; returns that picture.
 async function playByTouchLikeDesktop(session, scene) {
-  const player = new TouchPlayer(session.page, await session.context.newCDPSession(session.page), scene, log);
+  const player = new TouchPlayer(session.driver, scene, log);
   await player.play();
   const still = await player.stillPicture();
-  const final = await screenshotPicture(session.page);
+  const final = await screenshotPicture(session.driver);
   const desktop = readPpm(path.join(options.desktop, `${scene.name}.ppm`));
   const differing = differingPixels(final, desktop);
   log(`${scene.name} by touch: ${differing} of ${final.width * final.height} pixels differ from the desktop's picture`);
@@ -165,8 +165,8 @@ function worldToWindow([wx, wy], [width, height]) {
 }
 
 // Where the window and its grip are, and whether both are on the screen.
-async function windowOnScreen(page) {
-  const facts = await page.evaluate(() => {
+async function windowOnScreen(driver) {
+  const facts = await driver.evaluate(() => {
     const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
     return { screen: [window.innerWidth, window.innerHeight], canvas: box('canvas'), grip: box('resize-grip'),
       buffer: [document.getElementById('canvas').width, document.getElementById('canvas').height] };
@@ -198,24 +198,24 @@ const cases = {
       return { touch: true, mobile: true, viewport: { width, height }, windowSize: sceneWindow(readScene(options.scene)) };
     },
     async run(session) {
-      const { page } = session;
+      const { driver } = session;
       const scene = readScene(options.scene);
-      const upright = await windowOnScreen(page);
+      const upright = await windowOnScreen(driver);
       assert.ok(upright.onScreen, `the window or its grip is off the screen: ${JSON.stringify(upright)}`);
       assert.deepEqual(upright.size, sceneWindow(scene), 'the window is not the size the scene was made for');
       log(`on a screen of ${phoneScreen().join(' x ')}, a window of ${upright.size.join(' x ')}`);
       // The window already has the scene's size: the rest is tapped.
       const before = await playByTouchLikeDesktop(session, { ...scene, steps: scene.steps.slice(1) });
       // A finger does not hover: Finish, tapped, looks as Save PNG, never tapped.
-      const colours = await page.evaluate(() => ['finish', 'save-png']
+      const colours = await driver.evaluate(() => ['finish', 'save-png']
         .map((id) => getComputedStyle(document.getElementById(id)).backgroundColor));
       assert.equal(colours[0], colours[1], 'Finish keeps a hover colour after the taps');
 
       const [width, height] = phoneScreen();
-      await page.setViewportSize({ width: height, height: width });
+      await driver.setViewport(height, width);
       const turned = await waitFor('the window fitted to the turned screen', async () => {
-        const facts = await windowOnScreen(page);
-        const picture = await canvasPicture(page);
+        const facts = await windowOnScreen(driver);
+        const picture = await canvasPicture(driver);
         return { ...facts, done: facts.onScreen && picture.width === facts.buffer[0] &&
           (facts.size[0] !== upright.size[0] || facts.size[1] !== upright.size[1]) };
       });
@@ -227,15 +227,15 @@ const cases = {
         })
         .filter(({ x, y }) => x >= 8 && y >= 8 && x < turned.size[0] - 8 && y < turned.size[1] - 8);
       assert.ok(fills.length >= 2, `only ${fills.length} fills stay inside the turned window`);
-      await waitForProbes(page, fills, `the drawing in a window of ${turned.size.join(' x ')}`);
+      await waitForProbes(driver, fills, `the drawing in a window of ${turned.size.join(' x ')}`);
       log(`turned: a window of ${turned.size.join(' x ')}, ${fills.length} fills where the view puts them`);
 
-      await page.setViewportSize({ width, height });
+      await driver.setViewportSize({ width, height });
       await waitFor('the window back at its size', async () => {
-        const facts = await windowOnScreen(page);
+        const facts = await windowOnScreen(driver);
         return { ...facts, done: facts.onScreen && facts.size[0] === upright.size[0] && facts.size[1] === upright.size[1] };
       });
-      await pollPicture(page, (picture) => (samePicture(picture, before) ? null
+      await pollPicture(driver, (picture) => (samePicture(picture, before) ? null
         : `${differingPixels(picture, before)} pixels differ from the drawing before the turn`), 'turned back');
       log('turned back: the same picture');
     },
@@ -250,37 +250,36 @@ const cases = {
   'touch-gestures': {
     open: { touch: true, viewport: { width: 700, height: 640 } },
     async run(session) {
-      const { page } = session;
-      const cdp = await session.context.newCDPSession(page);
-      const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+      const { driver } = session;
+      const touch = driver.touch.send;
 
-      const origin = await canvasOrigin(page);
+      const origin = await canvasOrigin(driver);
       await touch('touchStart', [{ x: origin.x + 100, y: origin.y + 300 }]);
       await sleep(150);
       await touch('touchEnd', []);
-      await waitForProbes(page, [{ x: 100, y: 300, color: 0 }, { x: 94, y: 300, color: 0xffffff }], 'a short hold');
-      assert.equal((await page.$$('[role="menu"]')).length, 0, 'a short hold opened the menu');
+      await waitForProbes(driver, [{ x: 100, y: 300, color: 0 }, { x: 94, y: 300, color: 0xffffff }], 'a short hold');
+      assert.equal((await openMenus(driver)).length, 0, 'a short hold opened the menu');
 
-      const held = await longPress(page, cdp, 200, 150);
+      const held = await longPress(driver, 200, 150);
       log(`the menu showed ${held.toFixed(0)} ms after the finger came down`);
       // Never before the half second; a busy machine may show it late.
       assert.ok(held >= 450 && held < 2000, `the menu showed after ${held.toFixed(0)} ms`);
-      const [menu] = await waitForMenus(page, 1, 'after the long press');
+      const [menu] = await waitForMenus(driver, 1, 'after the long press');
       assert.ok(Math.abs(menu.box.x - 200) <= 1 && Math.abs(menu.box.y - 150) <= 1, `the menu at ${menu.box.x}, ${menu.box.y}`);
       for (const item of menu.items) assert.ok(item.box.height >= 44, `"${item.text}" is ${item.box.height} px tall`);
-      const before = await stillPicture(page);
-      await page.touchscreen.tap(400, 300);
-      await waitForMenus(page, 0, 'after a tap outside the menu');
-      assert.ok(samePicture(before, await stillPicture(page)), 'the long press or the tap that closed the menu drew');
+      const before = await stillPicture(driver);
+      await driver.touch.tap(400, 300);
+      await waitForMenus(driver, 0, 'after a tap outside the menu');
+      assert.ok(samePicture(before, await stillPicture(driver)), 'the long press or the tap that closed the menu drew');
 
       await touch('touchStart', [{ x: 300, y: 100, id: 1 }, { x: 340, y: 100, id: 2 }]);
       await touch('touchEnd', []);
       await touch('touchStart', [{ x: 300, y: 100 }]);
       for (let step = 1; step <= 8; step++) await touch('touchMove', [{ x: 300, y: 100 + step * 25 }]);
       await touch('touchEnd', []);
-      const scrolls = () => page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+      const scrolls = () => driver.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
       assert.deepEqual(await scrolls(), [0, 0, 1]);
-      assert.ok(samePicture(before, await stillPicture(page)), 'two fingers or a moving finger drew');
+      assert.ok(samePicture(before, await stillPicture(driver)), 'two fingers or a moving finger drew');
 
       const drag = async (x, y) => {
         await touch('touchStart', [{ x, y }]);
@@ -324,24 +323,25 @@ const cases = {
   // keys still reach the program; with the menu open, a press on it only
   // closes the menu.
   'finish-focus': {
+    engines: ['chromium', 'webkit'],
     async run(session) {
-      const { page } = session;
-      for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await clickCanvas(page, x, y);
-      assert.equal(await focusedId(page), 'canvas');
-      await clickCanvas(page, 40, 40, { button: 'right' });
-      await waitForMenus(page, 1, 'after the right press');
-      await clickButton(page, 'finish');
-      await waitForMenus(page, 0, 'after the press on Finish');
+      const { driver } = session;
+      for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await clickCanvas(driver, x, y);
+      assert.equal(await focusedId(driver), 'canvas');
+      await clickCanvas(driver, 40, 40, { button: 'right' });
+      await waitForMenus(driver, 1, 'after the right press');
+      await clickButton(driver, 'finish');
+      await waitForMenus(driver, 0, 'after the press on Finish');
       const onTheEdge = { x: 250, y: 400, color: 0 };
       await sleep(200);
-      assert.notEqual(probeFailures(await canvasPicture(page), [onTheEdge]), null,
+      assert.notEqual(probeFailures(await canvasPicture(driver), [onTheEdge]), null,
         'the press that closed the menu finished the primitive');
-      await clickButton(page, 'finish');
-      await waitForProbes(page, [onTheEdge, { x: 250, y: 300, color: 0xff0000 }], 'after Finish');
-      assert.equal(await focusedId(page), 'canvas', 'Finish took the focus');
-      for (const [x, y] of [[100, 200], [200, 200], [150, 120]]) await clickCanvas(page, x, y);
-      await page.keyboard.press('Enter');
-      await waitForProbes(page, [{ x: 150, y: 200, color: 0 }], 'Enter after Finish');
+      await clickButton(driver, 'finish');
+      await waitForProbes(driver, [onTheEdge, { x: 250, y: 300, color: 0xff0000 }], 'after Finish');
+      assert.equal(await focusedId(driver), 'canvas', 'Finish took the focus');
+      for (const [x, y] of [[100, 200], [200, 200], [150, 120]]) await clickCanvas(driver, x, y);
+      await driver.key('Enter');
+      await waitForProbes(driver, [{ x: 150, y: 200, color: 0 }], 'Enter after Finish');
     },
   },
 
@@ -351,9 +351,9 @@ const cases = {
   'pixel-ratio': {
     open: () => ({ pixelRatio: Number(options.ratio) }),
     async run(session) {
-      const { page } = session;
+      const { driver } = session;
       const ratio = session.pixelRatio;
-      const facts = await page.evaluate(() => {
+      const facts = await driver.evaluate(() => {
         const canvas = document.getElementById('canvas');
         const rect = canvas.getBoundingClientRect();
         return { ratio: window.devicePixelRatio, css: [rect.width, rect.height], buffer: [canvas.width, canvas.height] };
@@ -362,13 +362,13 @@ const cases = {
       assert.deepEqual(facts.css, [512, 512]);
       assert.deepEqual(facts.buffer, [512 * ratio, 512 * ratio]);
       // A triangle with a vertical and a horizontal edge, then a lone dot.
-      for (const [x, y] of [[100, 100], [100, 400], [400, 400]]) await clickCanvas(page, x, y);
-      await page.keyboard.press('Enter');
-      await clickCanvas(page, 300, 160);
+      for (const [x, y] of [[100, 100], [100, 400], [400, 400]]) await clickCanvas(driver, x, y);
+      await driver.key('Enter');
+      await clickCanvas(driver, 300, 160);
       const dotSide = Math.floor(10 * ratio + 0.5);
       const lineWidth = Math.floor(5 * ratio + 0.5);
       const at = (value) => Math.floor(value * ratio);
-      const picture = await pollPicture(page, (seen) => (blackRuns(seen, at(300), at(160)) ? null : 'no dot yet'), 'the dot');
+      const picture = await pollPicture(driver, (seen) => (blackRuns(seen, at(300), at(160)) ? null : 'no dot yet'), 'the dot');
       const dot = blackRuns(picture, at(300), at(160));
       const vertical = blackRuns(picture, at(100), at(250));
       const horizontal = blackRuns(picture, at(250), at(400));
@@ -391,48 +391,48 @@ const cases = {
   // resolution, the turned drawing as it stands. When the browser cannot
   // make the picture, the page says so.
   'save-png': {
+    engines: ['chromium', 'webkit'],
     open: { pixelRatio: 2 },
     async run(session) {
-      const { page } = session;
+      const { driver } = session;
       await playScene(session, 'turned', { checks: false });
-      const shown = await stillPicture(page);
-      const [download] = await Promise.all([page.waitForEvent('download'), clickButton(page, 'save-png')]);
-      assert.equal(download.suggestedFilename(), 'trianglade.png');
-      const saved = await readDownload(download);
-      assert.deepEqual([saved.width, saved.height], [1024, 1024]);
+      const shown = await stillPicture(driver);
+      const file = await driver.downloads.next(() => clickButton(driver, 'save-png'));
+      assert.equal(file.name, 'trianglade.png');
+      const saved = readSaved(file);
+      assert.deepEqual([saved.width, saved.height], [512 * session.pixelRatio, 512 * session.pixelRatio]);
       assert.equal(differingPixels(saved, shown), 0, 'the saved picture differs from the canvas');
       assert.ok(samePicture(saved, shown), 'the saved picture is not the canvas\'s exact pixels');
       log(`saved ${saved.width} x ${saved.height} pixels, the canvas's own`);
 
       // A browser that will not make the picture: the page says so, and the
       // next press that works takes the message away.
-      const status = () => page.evaluate(() => {
+      const status = () => driver.evaluate(() => {
         const element = document.getElementById('save-status');
         return { shown: !element.hidden && element.getBoundingClientRect().height > 0, text: element.textContent,
           role: element.getAttribute('role') };
       });
       assert.equal((await status()).shown, false, 'a message about saving shows after a save that worked');
-      await page.evaluate(() => {
+      await driver.evaluate(() => {
         window.makesPictures = HTMLCanvasElement.prototype.toDataURL;
         HTMLCanvasElement.prototype.toDataURL = () => {
           throw new DOMException('The canvas cannot be read', 'SecurityError');
         };
       });
-      let downloads = 0;
-      page.on('download', () => downloads++);
-      await clickButton(page, 'save-png');
+      const downloads = await driver.downloads.count();
+      await clickButton(driver, 'save-png');
       const refused = await waitFor('the message that nothing was saved', async () => {
         const facts = await status();
         return { ...facts, done: facts.shown };
       });
       assert.match(refused.text, /could not/);
       assert.equal(refused.role, 'alert');
-      await page.evaluate(() => {
+      await driver.evaluate(() => {
         HTMLCanvasElement.prototype.toDataURL = window.makesPictures;
       });
-      const [again] = await Promise.all([page.waitForEvent('download'), clickButton(page, 'save-png')]);
-      assert.equal(again.suggestedFilename(), 'trianglade.png');
-      assert.equal(downloads, 1, 'the refused press still downloaded a file');
+      const again = await driver.downloads.next(() => clickButton(driver, 'save-png'));
+      assert.equal(again.name, 'trianglade.png');
+      assert.equal(await driver.downloads.count(), downloads + 1, 'the refused press still downloaded a file');
       assert.equal((await status()).shown, false, 'the message stays after a save that worked');
       log(`refused: "${refused.text}"`);
     },
@@ -442,10 +442,11 @@ const cases = {
   // offline, a reload opens it from the service worker's cache and it
   // draws a triangle from three presses and Enter.
   offline: {
+    engines: ['chromium', 'webkit'],
     async run(session) {
-      const { page } = session;
+      const { driver } = session;
       const kept = await waitFor('the service worker and its cache', async () => {
-        const facts = await serviceWorkerFacts(page);
+        const facts = await serviceWorkerFacts(driver);
         return { ...facts, done: facts.state === 'activated' && facts.names.length === 1 };
       });
       const version = options.version.replace(/\./g, '\\.');
@@ -453,15 +454,17 @@ const cases = {
       const expected = ['/', ...pageFiles.filter((name) => name !== 'service-worker.js').map((name) => `/${name}`)];
       assert.deepEqual([...kept.kept[0]].sort(), expected.sort(), 'the files kept');
       await session.server.stop();
-      await session.context.setOffline(true);
+      // WebKit's driver cannot take the browser offline: there the server
+      // alone is gone.
+      if (session.goOffline) await session.goOffline();
       const started = Date.now();
-      await page.reload({ waitUntil: 'load' });
-      await waitForFirstFrame(page);
+      await driver.reload();
+      await waitForFirstFrame(driver);
       log(`reloaded offline in ${Date.now() - started} ms, from the cache ${kept.names[0]} (${kept.kept[0].length} files)`);
-      assert.ok(await page.evaluate(() => navigator.onLine === false), 'the browser was not offline');
+      if (session.goOffline) assert.ok(await driver.evaluate(() => navigator.onLine === false), 'the browser was not offline');
       await playScene(session, 'triangle');
-      await page.keyboard.press('Enter');
-      await waitForProbes(page, [{ x: 250, y: 400, color: 0 }, { x: 250, y: 300, color: 0xff0000 }], 'offline, after Enter');
+      await driver.key('Enter');
+      await waitForProbes(driver, [{ x: 250, y: 400, color: 0 }, { x: 250, y: 300, color: 0xff0000 }], 'offline, after Enter');
     },
   },
 
@@ -469,6 +472,7 @@ const cases = {
   // changed) fills a cache of its own while the old page goes on, and
   // takes over, deleting the old cache, once no tab shows the old page.
   'new-version': {
+    engines: ['chromium', 'webkit'],
     folder: () => {
       const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-page-'));
       for (const name of fs.readdirSync(options.page)) fs.copyFileSync(path.join(options.page, name), path.join(copy, name));
@@ -477,7 +481,7 @@ const cases = {
     async run(session, folder) {
       const { context } = session;
       const first = await waitFor('the first service worker', async () => {
-        const facts = await serviceWorkerFacts(session.page);
+        const facts = await serviceWorkerFacts(session.driver);
         return { ...facts, done: facts.state === 'activated' && facts.controlled };
       });
       const [oldName] = first.names;
@@ -485,16 +489,18 @@ const cases = {
       const newName = oldName.replace(`trianglade-${options.version}-`, 'trianglade-99.0.0-');
       assert.notEqual(newName, oldName, 'the cache is not named after the version');
       fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(oldName, newName));
-      await session.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-      const waiting = await waitFor('the new worker, installed and waiting', () => session.page.evaluate(async () => {
+      await session.driver.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      const waiting = await waitFor('the new worker, installed and waiting', () => session.driver.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
         return { done: Boolean(registration.waiting), names: (await caches.keys()).sort() };
       }));
       assert.deepEqual(waiting.names, [oldName, newName].sort(), 'the new worker did not fill a cache of its own');
       // With the last tab of the old page gone, the new worker activates;
-      // a page opened before it has would still be the old worker's.
-      await session.page.close();
-      await waitFor('the new worker active with no tab open', async () => {
+      // a page opened before it has would still be the old worker's. Only
+      // playwright sees the workers themselves; WebKit's driver keeps a blank
+      // tab meanwhile and sees the worker's state from the page alone.
+      await session.closeTab();
+      if (context) await waitFor('the new worker active with no tab open', async () => {
         for (const worker of context.serviceWorkers()) {
           const facts = await worker.evaluate(() => ({ cache: cacheName, state: self.serviceWorker.state }))
             .catch(() => ({}));
@@ -502,15 +508,13 @@ const cases = {
         }
         return { done: false, workers: context.serviceWorkers().length };
       });
-      const page = await context.newPage();
-      await page.goto(session.url, { waitUntil: 'load' });
+      await session.openTab(session.url);
       const after = await waitFor('the new worker in charge, the old cache gone', async () => {
-        const facts = await serviceWorkerFacts(page);
+        const facts = await serviceWorkerFacts(session.driver);
         return { ...facts, done: facts.names.length === 1 && facts.names[0] === newName && facts.controlled };
       });
       log(`${oldName} replaced by ${after.names[0]}`);
-      session.page = page;
-      await waitForFirstFrame(page);
+      await waitForFirstFrame(session.driver);
     },
   },
 
@@ -519,40 +523,41 @@ const cases = {
   // next primitive still has the kind and colour chosen before (a blue
   // triangle strip, turned with the rest).
   'context-lost': {
+    engines: ['chromium', 'webkit'],
     async run(session) {
-      const { page } = session;
+      const { driver } = session;
       await playScene(session, 'turned');
-      const before = await stillPicture(page);
+      const before = await stillPicture(driver);
       const { step } = locateMarker(before);
       assert.ok(Number.isInteger(step), 'no marker before the loss');
-      const notice = () => page.evaluate(() => {
+      const notice = () => driver.evaluate(() => {
         const element = document.getElementById('graphics-lost');
         return { shown: !element.hidden && element.getBoundingClientRect().height > 0, text: element.textContent,
           role: element.getAttribute('role') };
       });
       assert.equal((await notice()).shown, false, 'the notice shows with the graphics there');
-      await page.evaluate(() => {
+      await driver.evaluate(() => {
         window.loseContext = window.Module.ctx.getExtension('WEBGL_lose_context');
         window.loseContext.loseContext();
       });
       const lost = await waitFor('the notice while the graphics are lost', async () => {
-        const facts = { ...(await notice()), lost: await page.evaluate(() => window.Module.ctx.isContextLost()) };
+        const facts = { ...(await notice()), lost: await driver.evaluate(() => window.Module.ctx.isContextLost()) };
         return { ...facts, done: facts.shown && facts.lost };
       });
       assert.match(lost.text, /graphics/);
       assert.equal(lost.role, 'alert');
       await sleep(300);
-      await page.evaluate(() => window.loseContext.restoreContext());
-      await pollPicture(page, (picture) => (samePicture(picture, before) ? null
+      await driver.evaluate(() => window.loseContext.restoreContext());
+      await pollPicture(driver, (picture) => (samePicture(picture, before) ? null
         : `${differingPixels(picture, before)} pixels differ from the drawing before the loss`), 'after the restore');
       assert.equal((await notice()).shown, false, 'the notice stays after the restore');
       // A zigzag of four vertices: its second triangle exists only in a strip.
-      for (const [x, y] of [[90, 350], [140, 440], [190, 350], [240, 440]]) await clickCanvas(page, x, y);
+      for (const [x, y] of [[90, 350], [140, 440], [190, 350], [240, 440]]) await clickCanvas(driver, x, y);
       const probes = [[140, 380], [190, 410]].map((point) => {
         const [x, y] = turned(point, step * 10);
         return { x, y, color: 0x0000ff };
       });
-      await waitForProbes(page, probes, `the new strip, turned by ${step * 10} degrees`);
+      await waitForProbes(driver, probes, `the new strip, turned by ${step * 10} degrees`);
       log(`the drawing came back turned by ${step * 10} degrees; the next strip is blue`);
     },
   },
@@ -562,12 +567,12 @@ const cases = {
   // Chromium finds nothing that keeps the page from being installed.
   installable: {
     async run(session) {
-      const { page } = session;
+      const { driver } = session;
       await waitFor('the service worker', async () => {
-        const facts = await serviceWorkerFacts(page);
+        const facts = await serviceWorkerFacts(driver);
         return { ...facts, done: facts.state === 'activated' };
       });
-      const cdp = await session.context.newCDPSession(page);
+      const cdp = await session.context.newCDPSession(session.page);
       const manifest = await cdp.send('Page.getAppManifest', {});
       assert.deepEqual(manifest.errors, [], 'the manifest has errors');
       const declared = JSON.parse(manifest.data);
@@ -594,32 +599,34 @@ const cases = {
   // page's text keeps a contrast of at least 4.5:1.
   'keyboard-and-contrast': {
     async run(session) {
-      const { page } = session;
-      const canvas = await page.evaluate(() => {
+      const { driver } = session;
+      const canvas = await driver.evaluate(() => {
         const element = document.getElementById('canvas');
         return { role: element.getAttribute('role'), label: element.getAttribute('aria-label') ?? '' };
       });
       assert.equal(canvas.role, 'application');
       for (const words of [/vertex/, /tap/, /Enter/, /Finish/, /long press/, /menu/]) assert.match(canvas.label, words);
-      for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await clickCanvas(page, x, y);
+      for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await clickCanvas(driver, x, y);
       const order = [];
       for (let i = 0; i < 3; i++) {
-        await page.keyboard.press('Tab');
-        order.push(await page.evaluate(() => {
+        await driver.key('Tab');
+        order.push(await driver.evaluate(() => {
           const element = document.activeElement;
           return `${element.id}: ${element.getAttribute('aria-label') || element.textContent}`;
         }));
       }
       assert.deepEqual(order.map((entry) => entry.split(':')[0]), ['resize-grip', 'finish', 'save-png']);
       assert.ok(order.every((entry) => entry.split(': ')[1].trim().length > 0), `a control without a name: ${order}`);
-      await page.keyboard.press('Shift+Tab');
-      assert.equal(await focusedId(page), 'finish');
-      await page.keyboard.press('Enter');
-      await waitForProbes(page, [{ x: 250, y: 400, color: 0 }], 'Enter on Finish');
-      await page.keyboard.press('Tab');
-      const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press(' ')]);
-      assert.equal(download.suggestedFilename(), 'trianglade.png');
-      const colours = await page.evaluate(() => ['#caption', '#finish', '#save-png', '#graphics-lost'].map((selector) => {
+      await driver.keyDown('Shift');
+      await driver.key('Tab');
+      await driver.keyUp('Shift');
+      assert.equal(await focusedId(driver), 'finish');
+      await driver.key('Enter');
+      await waitForProbes(driver, [{ x: 250, y: 400, color: 0 }], 'Enter on Finish');
+      await driver.key('Tab');
+      const download = await driver.downloads.next(() => driver.key(' '));
+      assert.equal(download.name, 'trianglade.png');
+      const colours = await driver.evaluate(() => ['#caption', '#finish', '#save-png', '#graphics-lost'].map((selector) => {
         const element = document.querySelector(selector);
         let background = 'rgba(0, 0, 0, 0)';
         for (let node = element; node && /rgba\(.*, 0\)|transparent/.test(background); node = node.parentElement) {
@@ -643,19 +650,27 @@ if (!test) {
   console.error(`no case ${name}; the cases: ${Object.keys(cases).join(', ')}`);
   process.exit(2);
 }
+if (!(test.engines || ['chromium']).includes(options.browser)) {
+  console.error(`${name} runs in ${(test.engines || ['chromium']).join(' and ')} only, not in ${options.browser}`);
+  process.exit(2);
+}
 const folder = test.folder ? test.folder() : options.page;
 const openOptions = typeof test.open === 'function' ? test.open() : test.open;
-const session = await openLearnerPage(folder, openOptions);
-const label = `${name}${options.scene ? ` ${path.basename(options.scene)}` : ''}${options.ratio ? ` at ${options.ratio}` : ''}`;
+// Chromium as a learner's device through playwright-core; WebKit as a
+// desktop browser at pixel ratio 1 through selenium-webdriver.
+const session = options.browser === 'chromium' ? await openLearnerPage(folder, openOptions)
+  : await openPage(options.browser, folder);
+const label = `${name}${options.scene ? ` ${path.basename(options.scene)}` : ''}${options.ratio ? ` at ${options.ratio}` : ''}` +
+  ` in ${options.browser}`;
 let failed = false;
 try {
   await test.run(session, folder);
-  session.assertClean();
+  await session.assertClean();
   console.log(`learner ${label}: passed`);
 } catch (error) {
   failed = true;
   console.error(`learner ${label}: FAILED: ${error.stack || error.message}`);
-  console.error(session.problems().join('\n'));
+  console.error((await session.problems()).join('\n'));
   await session.leaveScreenshot(options.out, `learner-${label.replace(/[^a-z0-9.]+/gi, '-')}`);
 } finally {
   await session.close();

@@ -2,12 +2,12 @@
 // declares, the browser's own context menu, the HTML menu's mouse and
 // keyboard behaviour, the resize grip, and the message shown when WebGL 2
 // is missing. The scenes cover the drawing; these cover the page around it.
-// Usage: node page_test.js --browser chromium|firefox --page DIR --out DIR --case NAME
+// Usage: node page_test.js --browser chromium|firefox|webkit --page DIR --out DIR --case NAME
 import assert from 'node:assert/strict';
 import { parseArgs } from 'node:util';
 import { openPage, pageFiles, waitForFirstFrame } from './support/session.js';
 import { canvasPicture, probeFailures } from './support/picture.js';
-import { canvasOrigin, clickCanvas } from './support/player.js';
+import { canvasOrigin, clickCanvas, shiftF10, waitForMenus as waitForMenusOpen } from './support/player.js';
 
 const { values: options } = parseArgs({
   options: { browser: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' }, case: { type: 'string' } },
@@ -16,34 +16,18 @@ const { values: options } = parseArgs({
 const csp = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function openMenus(page) {
-  return page.$$eval('[role="menu"]', (menus) => menus.map((menu) => ({
-    box: menu.getBoundingClientRect().toJSON(),
-    items: [...menu.querySelectorAll('[role="menuitem"]')].map((item) => ({
-      text: item.textContent, box: item.getBoundingClientRect().toJSON(),
-    })),
-  })));
-}
+const waitForMenus = (driver, count) => waitForMenusOpen(driver, count, 'the menus');
 
-async function waitForMenus(page, count) {
-  for (let tries = 0; tries < 150; tries++) {
-    const menus = await openMenus(page);
-    if (menus.length === count) return menus;
-    await sleep(20);
-  }
-  throw new Error(`${(await openMenus(page)).length} menus open instead of ${count}`);
-}
-
-const focused = (page) => page.evaluate(() => {
+const focused = (driver) => driver.evaluate(() => {
   const element = document.activeElement;
   return { role: element.getAttribute('role'), text: element.textContent, id: element.id };
 });
 
 // The window's bottom-right corner once the window fits a page of the
 // given size, with room for its grip and the page's margin.
-async function waitForWindowCorner(page, width, height) {
+async function waitForWindowCorner(driver, width, height) {
   for (let tries = 0; tries < 150; tries++) {
-    const origin = await canvasOrigin(page);
+    const origin = await canvasOrigin(driver);
     const corner = { x: origin.x + origin.width, y: origin.y + origin.height };
     if (corner.x <= width - 32 && corner.y <= height - 32) return corner;
     await sleep(20);
@@ -51,16 +35,10 @@ async function waitForWindowCorner(page, width, height) {
   throw new Error(`the window did not fit a page of ${width} x ${height}`);
 }
 
-async function shiftF10(page) {
-  await page.keyboard.down('Shift');
-  await page.keyboard.press('F10');
-  await page.keyboard.up('Shift');
-}
-
-async function waitForProbes(page, probes) {
+async function waitForProbes(driver, probes) {
   let failures = 'never read';
   for (let tries = 0; tries < 100; tries++) {
-    failures = probeFailures(await canvasPicture(page), probes);
+    failures = probeFailures(await canvasPicture(driver), probes);
     if (failures === null) return;
     await sleep(30);
   }
@@ -76,8 +54,8 @@ const cases = {
   // Laid out at its final size before the program starts, nothing on it
   // moves once it has drawn.
   async 'own-files'(session) {
-    const { page } = session;
-    await page.evaluateOnNewDocument(() => {
+    const { driver } = session;
+    await driver.initScript(() => {
       // Every WebGL context the page makes, on any canvas.
       window.contexts = [];
       const getContext = HTMLCanvasElement.prototype.getContext;
@@ -93,14 +71,14 @@ const cases = {
           .observe({ type: 'layout-shift', buffered: true });
       }
     });
-    await page.reload({ waitUntil: 'load' });
-    await waitForFirstFrame(page);
-    await page.evaluate(async () => {
+    await driver.reload();
+    await waitForFirstFrame(driver);
+    await driver.evaluate(async () => {
       await navigator.serviceWorker.ready;
     });
-    session.assertClean();
+    await session.assertClean();
     assert.deepEqual([...new Set(session.served)].sort(), [...pageFiles].sort());
-    const facts = await page.evaluate(() => {
+    const facts = await driver.evaluate(() => {
       const box = (selector) => document.querySelector(selector).getBoundingClientRect().toJSON();
       return {
         title: document.title,
@@ -148,43 +126,43 @@ const cases = {
   // browser's own: the contextmenu event over the canvas and the menu is
   // cancelled.
   async 'context-menu'(session) {
-    const { page } = session;
-    await page.evaluate(() => {
+    const { driver } = session;
+    await driver.evaluate(() => {
       window.contextMenus = [];
       window.addEventListener('contextmenu', (event) => window.contextMenus.push(event.defaultPrevented));
     });
-    await clickCanvas(page, 200, 150, { button: 'right' });
-    const [menu] = await waitForMenus(page, 1);
-    const origin = await canvasOrigin(page);
+    await clickCanvas(driver, 200, 150, { button: 'right' });
+    const [menu] = await waitForMenus(driver, 1);
+    const origin = await canvasOrigin(driver);
     assert.ok(Math.abs(menu.box.x - origin.x - 200) <= 1 && Math.abs(menu.box.y - origin.y - 150) <= 1,
       `menu at ${menu.box.x}, ${menu.box.y}`);
     assert.deepEqual(menu.items.map((item) => item.text), ['Primitives', 'Colors', 'Clear', 'Rotate']);
-    await page.mouse.click(menu.box.x + 10, menu.items[2].box.y + 5, { button: 'right' });
-    const seen = await page.evaluate(() => window.contextMenus);
+    await driver.click(menu.box.x + 10, menu.items[2].box.y + 5, { button: 'right' });
+    const seen = await driver.evaluate(() => window.contextMenus);
     assert.ok(seen.length >= 1, 'the browser sent no contextmenu event');
     assert.ok(seen.every(Boolean), `a contextmenu event was not cancelled: ${seen}`);
-    await page.keyboard.press('Escape');
-    await waitForMenus(page, 0);
+    await driver.key('Escape');
+    await waitForMenus(driver, 0);
   },
 
   // A submenu opens on hover beside its entry, level with it; a click on an
   // entry closes every menu.
   async 'menu-hover'(session) {
-    const { page } = session;
-    await clickCanvas(page, 40, 40, { button: 'right' });
-    let [main] = await waitForMenus(page, 1);
+    const { driver } = session;
+    await clickCanvas(driver, 40, 40, { button: 'right' });
+    let [main] = await waitForMenus(driver, 1);
     const colors = main.items[1];
-    await page.mouse.move(colors.box.x + 10, colors.box.y + colors.box.height / 2, { steps: 2 });
-    const menus = await waitForMenus(page, 2);
+    await driver.move(colors.box.x + 10, colors.box.y + colors.box.height / 2, { steps: 2 });
+    const menus = await waitForMenus(driver, 2);
     [main] = menus;
     const sub = menus[1];
     assert.deepEqual(sub.items.map((item) => item.text), ['Red', 'Green', 'Blue']);
     assert.ok(Math.abs(sub.box.x - (main.box.x + main.box.width)) <= 1, 'the submenu starts at the menu\'s right edge');
     assert.ok(Math.abs(sub.items[0].box.y - colors.box.y) <= 1, 'the submenu\'s first entry is level with Colors');
-    await page.mouse.move(main.items[2].box.x + 10, main.items[2].box.y + 5, { steps: 2 });
-    await waitForMenus(page, 1);
-    await page.mouse.click(main.items[2].box.x + 10, main.items[2].box.y + 5);
-    await waitForMenus(page, 0);
+    await driver.move(main.items[2].box.x + 10, main.items[2].box.y + 5, { steps: 2 });
+    await waitForMenus(driver, 1);
+    await driver.click(main.items[2].box.x + 10, main.items[2].box.y + 5);
+    await waitForMenus(driver, 0);
   },
 
   // The keyboard, as the WAI-ARIA menu pattern has it: Shift+F10 opens the
@@ -194,56 +172,56 @@ const cases = {
   // Enter that chooses Blue leaves the primitive in progress, so the third
   // press makes a triangle shaded from red to blue with no outline yet.
   async 'menu-keyboard'(session) {
-    const { page } = session;
-    await clickCanvas(page, 100, 400);
-    await clickCanvas(page, 400, 400);
-    await shiftF10(page);
-    await waitForMenus(page, 1);
-    assert.deepEqual(await focused(page), { role: 'menuitem', text: 'Primitives', id: '' });
-    await page.keyboard.press('ArrowUp');
-    assert.equal((await focused(page)).text, 'Rotate');
-    await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('ArrowDown');
-    assert.equal((await focused(page)).text, 'Colors');
-    await page.keyboard.press('ArrowRight');
-    await waitForMenus(page, 2);
-    assert.equal((await focused(page)).text, 'Red');
-    await page.keyboard.press('Escape');
-    await waitForMenus(page, 1);
-    assert.equal((await focused(page)).text, 'Colors');
-    await page.keyboard.press('Escape');
-    await waitForMenus(page, 0);
-    assert.equal((await focused(page)).id, 'canvas');
+    const { driver } = session;
+    await clickCanvas(driver, 100, 400);
+    await clickCanvas(driver, 400, 400);
+    await shiftF10(driver);
+    await waitForMenus(driver, 1);
+    assert.deepEqual(await focused(driver), { role: 'menuitem', text: 'Primitives', id: '' });
+    await driver.key('ArrowUp');
+    assert.equal((await focused(driver)).text, 'Rotate');
+    await driver.key('ArrowDown');
+    await driver.key('ArrowDown');
+    assert.equal((await focused(driver)).text, 'Colors');
+    await driver.key('ArrowRight');
+    await waitForMenus(driver, 2);
+    assert.equal((await focused(driver)).text, 'Red');
+    await driver.key('Escape');
+    await waitForMenus(driver, 1);
+    assert.equal((await focused(driver)).text, 'Colors');
+    await driver.key('Escape');
+    await waitForMenus(driver, 0);
+    assert.equal((await focused(driver)).id, 'canvas');
 
-    await shiftF10(page);
-    await waitForMenus(page, 1);
-    await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('Enter');
-    await waitForMenus(page, 2);
-    await page.keyboard.press('End');
-    assert.equal((await focused(page)).text, 'Blue');
-    await page.keyboard.press('Enter');
-    await waitForMenus(page, 0);
-    await clickCanvas(page, 250, 100);
+    await shiftF10(driver);
+    await waitForMenus(driver, 1);
+    await driver.key('ArrowDown');
+    await driver.key('Enter');
+    await waitForMenus(driver, 2);
+    await driver.key('End');
+    assert.equal((await focused(driver)).text, 'Blue');
+    await driver.key('Enter');
+    await waitForMenus(driver, 0);
+    await clickCanvas(driver, 250, 100);
     // Inside, near the blue corner, and on the bottom edge: red with no outline.
     // (250, 150) is five sixths of the way from the red edge to the blue corner.
-    await waitForProbes(page, [{ x: 250, y: 150, color: 0x2a00d4 }, { x: 250, y: 398, color: 0xff0000 }]);
+    await waitForProbes(driver, [{ x: 250, y: 150, color: 0x2a00d4 }, { x: 250, y: 398, color: 0xff0000 }]);
   },
 
   // Near the page's bottom-right corner the menu moves in, and its submenu
   // opens to the left where the right has no room.
   async 'menu-edges'(session) {
-    const { page } = session;
-    await page.setViewport({ width: 560, height: 560, deviceScaleFactor: 1 });
+    const { driver } = session;
+    await driver.setViewport(560, 560);
     // The window fits the smaller page: its bottom-right corner is near the page's.
-    const corner = await waitForWindowCorner(page, 560, 560);
-    await page.mouse.click(corner.x - 7, corner.y - 7, { button: 'right' });
-    const [main] = await waitForMenus(page, 1);
+    const corner = await waitForWindowCorner(driver, 560, 560);
+    await driver.click(corner.x - 7, corner.y - 7, { button: 'right' });
+    const [main] = await waitForMenus(driver, 1);
     const inside = (box) => box.x >= 0 && box.y >= 0 && box.x + box.width <= 560 && box.y + box.height <= 560;
     assert.ok(inside(main.box), `the menu at ${JSON.stringify(main.box)} leaves the page`);
     const colors = main.items[1];
-    await page.mouse.move(colors.box.x + 10, colors.box.y + 5, { steps: 2 });
-    const [, sub] = await waitForMenus(page, 2);
+    await driver.move(colors.box.x + 10, colors.box.y + 5, { steps: 2 });
+    const [, sub] = await waitForMenus(driver, 2);
     assert.ok(inside(sub.box), `the submenu at ${JSON.stringify(sub.box)} leaves the page`);
     assert.ok(sub.box.x + sub.box.width <= main.box.x + 1, 'the submenu opens to the left of the menu');
   },
@@ -251,29 +229,29 @@ const cases = {
   // The grip beside the canvas's corner takes the keyboard focus after the
   // canvas, and its arrow keys resize the window as dragging does.
   async 'resize-keys'(session) {
-    const { page } = session;
-    await clickCanvas(page, 256, 256);
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('Tab');
-    assert.equal((await focused(page)).id, 'resize-grip');
-    await page.keyboard.press('ArrowRight');
-    await page.keyboard.press('ArrowRight');
-    await page.keyboard.press('ArrowUp');
-    const size = await page.evaluate(() => {
+    const { driver } = session;
+    await clickCanvas(driver, 256, 256);
+    await driver.key('Enter');
+    await driver.key('Tab');
+    assert.equal((await focused(driver)).id, 'resize-grip');
+    await driver.key('ArrowRight');
+    await driver.key('ArrowRight');
+    await driver.key('ArrowUp');
+    const size = await driver.evaluate(() => {
       const rect = document.getElementById('canvas').getBoundingClientRect();
       return [rect.width, rect.height];
     });
     assert.deepEqual(size, [544, 496]);
     // The dot pressed at the centre stays at the centre of the new shape.
-    await waitForProbes(page, [{ x: 271, y: 247, color: 0x000000 }, { x: 256, y: 256, color: 0xffffff }]);
+    await waitForProbes(driver, [{ x: 271, y: 247, color: 0x000000 }, { x: 256, y: 256, color: 0xffffff }]);
   },
 };
 
 // Pages that never start the program: WebGL 2 is off in the browser.
 const withoutWebGL2 = {
   async 'no-webgl2'(session) {
-    const { page } = session;
-    const facts = await page.evaluate(() => ({
+    const { driver } = session;
+    const facts = await driver.evaluate(() => ({
       problem: document.getElementById('problem').textContent,
       shown: !document.getElementById('problem').hidden,
       canvasHidden: document.getElementById('canvas').hidden,
@@ -291,11 +269,7 @@ if (!test) {
   console.error(`no case ${name}; the cases: ${Object.keys(cases).concat(Object.keys(withoutWebGL2)).join(', ')}`);
   process.exit(2);
 }
-const launch = withoutWebGL2[name]
-  ? { extraArgs: options.browser === 'chromium' ? ['--disable-es3-apis', '--disable-webgl2'] : [],
-      firefoxPrefs: { 'webgl.enable-webgl2': false } }
-  : {};
-const session = await openPage(options.browser, options.page, { launch, waitForProgram: !withoutWebGL2[name] });
+const session = await openPage(options.browser, options.page, { webgl2: !withoutWebGL2[name], waitForProgram: !withoutWebGL2[name] });
 let failed = false;
 try {
   await test(session);
@@ -303,7 +277,7 @@ try {
 } catch (error) {
   failed = true;
   console.error(`page ${name} in ${options.browser}: FAILED: ${error.stack || error.message}`);
-  console.error(session.problems().join('\n'));
+  console.error((await session.problems()).join('\n'));
   await session.leaveScreenshot(options.out, `${options.browser}-page-${name}`);
 } finally {
   await session.close();

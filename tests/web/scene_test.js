@@ -4,7 +4,7 @@
 // test run): an unrotated drawing must match pixel for pixel, a drawing
 // left turned by Rotate in all but 0.5% of its pixels. Prints the figure;
 // on failure leaves the page's screenshot in the output folder.
-// Usage: node scene_test.js --browser chromium|firefox --scene FILE --page DIR --desktop DIR --out DIR
+// Usage: node scene_test.js --browser chromium|firefox|webkit --scene FILE --page DIR --desktop DIR --out DIR
 import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -41,11 +41,11 @@ function desktopPicture(final) {
 const session = await openPage(options.browser, options.page);
 let failed = false;
 try {
-  const player = new Player(session.page, scene, log, options.browser);
+  const player = new Player(session.driver, scene, log);
   await player.play();
   // A scene ends on a still picture.
   await player.stillPicture();
-  const final = await screenshotPicture(session.page);
+  const final = await screenshotPicture(session.driver);
   const desktop = desktopPicture(final);
   const differing = differingPixels(final, desktop.picture);
   const share = differing / (final.width * final.height);
@@ -57,11 +57,11 @@ try {
     writePng(final, file);
     throw new Error(`the picture differs from the desktop's in more than ${(allowed * 100).toFixed(1)}% of its pixels (canvas saved as ${file})`);
   }
-  session.assertClean();
+  await session.assertClean();
 } catch (error) {
   failed = true;
   console.error(`${label}: FAILED: ${error.message}`);
-  console.error(session.problems().join('\n'));
+  console.error((await session.problems()).join('\n'));
   await session.leaveScreenshot(options.out, `${options.browser}-${scene.name}`);
 } finally {
   await session.close();

@@ -36,16 +36,16 @@ try {
     // The scene's checks are made for a picture of one device pixel per
     // page pixel: only its actions are played here.
     const actions = rest.filter((step) => ['press', 'enter', 'menu'].includes(step.verb));
-    const player = new TouchPlayer(session.page, await session.context.newCDPSession(session.page), { ...scene, steps: actions }, log);
+    const player = new TouchPlayer(session.driver, { ...scene, steps: actions }, log);
     await player.play();
     await player.stillPicture();
     await session.page.screenshot({ path: options.out, type: 'png' });
   } else {
     session = await openPage('chromium', options.page);
-    await new Player(session.page, scene, log, 'chromium').play();
-    writePng(await screenshotPicture(session.page), options.out);
+    await new Player(session.driver, scene, log).play();
+    writePng(await screenshotPicture(session.driver), options.out);
   }
-  session.assertClean();
+  await session.assertClean();
 } catch (error) {
   failed = true;
   console.error(`screenshot of ${scene.name}: ${error.message}`);

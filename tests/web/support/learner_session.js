@@ -1,4 +1,5 @@
-// A learner's session in Debian's headless Chromium through playwright-core
+// A learner's session in Debian's headless Chromium through playwright-core,
+// behind the driver interface of drivers/driver.js with its touch input
 // (no browser download): a browser profile of its own with the screen a
 // learner may have (a touch screen, a phone's, a pixel density), downloads
 // accepted and service workers allowed, the page served on 127.0.0.1 and
@@ -10,6 +11,7 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { chromiumQuietArgs, executables } from './browsers.js';
 import { startServer } from './server.js';
+import { playwrightDriver } from './drivers/driver.js';
 import { leaveScreenshot, sessionProblems, waitForFirstFrame } from './session.js';
 
 const executablePath = executables.chromium;
@@ -56,24 +58,48 @@ export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, m
     let page = context.pages()[0];
     if (page) watch(page);
     else page = await context.newPage();
-    await page.goto(server.url, { waitUntil: 'load' });
-    await waitForFirstFrame(page, pixelRatio, windowSize);
+    let cdp = null;
+    const driver = playwrightDriver(() => session.page, async () => {
+      cdp ??= await context.newCDPSession(session.page);
+      return cdp;
+    });
+    let downloads = 0;
+    context.on('page', (opened) => opened.on('download', () => downloads++));
+    page.on('download', () => downloads++);
+    driver.downloads = {
+      count: async () => downloads,
+      async next(trigger) {
+        const [download] = await Promise.all([session.page.waitForEvent('download'), trigger()]);
+        return { name: download.suggestedFilename(), data: fs.readFileSync(await download.path()) };
+      },
+    };
     const session = {
+      engine: 'chromium',
+      driver,
       context,
       page,
       server,
       served: server.served,
       url: server.url,
       pixelRatio,
-      problems: () => sessionProblems(errors, foreign, []),
-      assertClean() {
+      // The browser offline as a whole, beside the server stopped.
+      goOffline: () => context.setOffline(true),
+      closeTab: () => session.page.close(),
+      async openTab(url) {
+        session.page = await context.newPage();
+        await driver.goto(url);
+      },
+      problems: async () => sessionProblems(errors, foreign, []),
+      async assertClean() {
         const problems = sessionProblems(errors, foreign, server.served);
         if (problems.length) throw new Error(problems.join('\n'));
       },
       // The page in use at the end (a case may open another).
-      leaveScreenshot: (out, name) => leaveScreenshot(session.page, out, name),
+      leaveScreenshot: (out, name) => leaveScreenshot(driver, out, name),
       close,
     };
+    await driver.goto(server.url);
+    await waitForFirstFrame(driver, pixelRatio, windowSize);
     return session;
   } catch (error) {
     await close();

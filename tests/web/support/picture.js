@@ -11,8 +11,8 @@ export const tolerance = 3;
 export const dotHalf = 5;
 
 // The canvas's pixels as WebGL holds them, flipped to rows from the top.
-export async function canvasPicture(page) {
-  const { width, height, base64 } = await page.evaluate(() => {
+export async function canvasPicture(driver) {
+  const { width, height, base64 } = await driver.evaluate(() => {
     const gl = window.Module && window.Module.ctx;
     if (!gl) return { width: 0, height: 0, base64: '' };
     const width = gl.drawingBufferWidth;
@@ -30,12 +30,12 @@ export async function canvasPicture(page) {
 }
 
 // What the page shows in the canvas's place, from the compositor.
-export async function screenshotPicture(page) {
-  const box = await page.evaluate(() => {
+export async function screenshotPicture(driver) {
+  const box = await driver.evaluate(() => {
     const rect = document.getElementById('canvas').getBoundingClientRect();
     return { x: rect.left, y: rect.top, width: rect.width, height: rect.height };
   });
-  const png = PNG.sync.read(Buffer.from(await page.screenshot({ clip: box, type: 'png' })));
+  const png = PNG.sync.read(Buffer.from(await driver.screenshot(box)));
   return { width: png.width, height: png.height, data: new Uint8Array(png.data) };
 }
 

@@ -1,4 +1,5 @@
-// Plays a scene in the page as a person would: real mouse presses and keys
+// Plays a scene in the page as a person would, in any engine through the
+// driver interface of drivers/driver.js: real mouse presses and keys
 // through the browser's input, the HTML menu found by its role and the
 // entries' visible text, the window resized by dragging its corner grip.
 // Each check polls the canvas until it holds or 5 seconds pass.
@@ -39,11 +40,11 @@ function keyFor(step) {
   throw new SceneError(`line ${step.line}: no key named ${step.key}`);
 }
 
-export async function pollPicture(page, check, what) {
+export async function pollPicture(driver, check, what) {
   const deadline = Date.now() + effectTimeoutMs;
   let last = 'the canvas could not be read';
   for (;;) {
-    const picture = await canvasPicture(page);
+    const picture = await canvasPicture(driver);
     last = picture.width > 0 ? check(picture) : last;
     if (last === null) return picture;
     if (Date.now() > deadline) throw new SceneError(`${what}:\n${last}`);
@@ -52,8 +53,8 @@ export async function pollPicture(page, check, what) {
 }
 
 // The open menus, first level first: each with its entries' text and boxes.
-async function openMenus(page) {
-  return page.$$eval('[role="menu"]', (menus) => menus.map((menu) => ({
+export function openMenus(driver) {
+  return driver.evaluate(() => [...document.querySelectorAll('[role="menu"]')].map((menu) => ({
     box: menu.getBoundingClientRect().toJSON(),
     items: [...menu.querySelectorAll('[role="menuitem"]')].map((item) => ({
       text: item.textContent, box: item.getBoundingClientRect().toJSON(), submenu: item.hasAttribute('aria-haspopup'),
@@ -61,10 +62,10 @@ async function openMenus(page) {
   })));
 }
 
-export async function waitForMenus(page, count, what) {
+export async function waitForMenus(driver, count, what) {
   const deadline = Date.now() + menuTimeoutMs;
   for (;;) {
-    const menus = await openMenus(page);
+    const menus = await openMenus(driver);
     if (menus.length === count) return menus;
     if (Date.now() > deadline) throw new SceneError(`${what}: ${menus.length} menus open instead of ${count}`);
     await sleep(10);
@@ -80,30 +81,30 @@ export function entryIn(menu, label, step) {
 export const centre = (box) => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
 
 // The canvas's place and size in the page, in page pixels.
-export function canvasOrigin(page) {
-  return page.evaluate(() => {
+export function canvasOrigin(driver) {
+  return driver.evaluate(() => {
     const rect = document.getElementById('canvas').getBoundingClientRect();
     return { x: rect.left, y: rect.top, width: rect.width, height: rect.height };
   });
 }
 
 // A click at a window pixel (x, y), wherever the page has put the canvas.
-export async function clickCanvas(page, x, y, options = {}) {
-  const origin = await canvasOrigin(page);
-  await page.mouse.click(origin.x + x, origin.y + y, options);
+export async function clickCanvas(driver, x, y, options = {}) {
+  const origin = await canvasOrigin(driver);
+  await driver.click(origin.x + x, origin.y + y, options);
 }
 
-// Puppeteer names Firefox's keys as WebDriver does, where "\uE006" is the
-// main Enter key and "\uE007" the keypad's.
-const enterKeys = {
-  chromium: { enter: 'Enter', keypad: 'NumpadEnter' },
-  firefox: { enter: '\uE006', keypad: '\uE007' },
-};
+// Shift+F10, which opens the menu from the keyboard.
+export async function shiftF10(driver) {
+  await driver.keyDown('Shift');
+  await driver.key('F10');
+  await driver.keyUp('Shift');
+}
 
+// Plays through the driver interface of drivers/driver.js, so in any engine.
 export class Player {
-  constructor(page, scene, log, browserName) {
-    this.page = page;
-    this.enterKeys = enterKeys[browserName];
+  constructor(driver, scene, log) {
+    this.driver = driver;
     this.scene = scene;
     this.log = log;
     this.remembered = null;
@@ -114,11 +115,11 @@ export class Player {
   }
 
   canvasOrigin() {
-    return canvasOrigin(this.page);
+    return canvasOrigin(this.driver);
   }
 
   click(x, y, button = 'left') {
-    return clickCanvas(this.page, x, y, { button });
+    return clickCanvas(this.driver, x, y, { button });
   }
 
   async play() {
@@ -135,7 +136,7 @@ export class Player {
   }
 
   async run(step) {
-    const page = this.page;
+    const driver = this.driver;
     const n = step.numbers;
     switch (step.verb) {
       case 'press': return this.click(n[0], n[1]);
@@ -145,23 +146,23 @@ export class Player {
       case 'dot-grid':
         for (const [x, y] of gridPoints(n)) {
           await this.click(x, y);
-          await page.keyboard.press(this.enterKeys.enter);
+          await driver.key('Enter');
         }
         return undefined;
-      case 'enter': return page.keyboard.press(this.enterKeys.enter);
-      case 'keypad-enter': return page.keyboard.press(this.enterKeys.keypad);
+      case 'enter': return driver.key('Enter');
+      case 'keypad-enter': return driver.key('NumpadEnter');
       case 'key':
-      case 'special': return page.keyboard.press(keyFor(step));
+      case 'special': return driver.key(keyFor(step));
       case 'motion': {
         const origin = await this.canvasOrigin();
-        return page.mouse.move(origin.x + n[0], origin.y + n[1], { steps: 4 });
+        return driver.move(origin.x + n[0], origin.y + n[1], { steps: 4 });
       }
       case 'drag': {
         const origin = await this.canvasOrigin();
-        await page.mouse.move(origin.x + n[0], origin.y + n[1]);
-        await page.mouse.down({ button: 'middle' });
-        await page.mouse.move(origin.x + n[2], origin.y + n[3], { steps: 5 });
-        return page.mouse.up({ button: 'middle' });
+        await driver.move(origin.x + n[0], origin.y + n[1]);
+        await driver.down({ button: 'middle' });
+        await driver.move(origin.x + n[2], origin.y + n[3], { steps: 5 });
+        return driver.up({ button: 'middle' });
       }
       case 'menu': return this.chooseWithMouse(step);
       case 'menu-keys': return this.chooseWithKeys(step);
@@ -174,14 +175,14 @@ export class Player {
         return undefined;
       case 'expect-unchanged': return this.expectUnchanged();
       case 'probes':
-        return pollPicture(page, (picture) => probeFailures(picture, step.probes), `line ${step.line}: the probes`);
+        return pollPicture(driver, (picture) => probeFailures(picture, step.probes), `line ${step.line}: the probes`);
       case 'expect-only-dots': {
         const dots = [];
         for (let i = 0; i < n.length; i += 2) dots.push([n[i], n[i + 1]]);
-        return pollPicture(page, (picture) => onlyDotsFailures(picture, dots), `line ${step.line}: only dots`);
+        return pollPicture(driver, (picture) => onlyDotsFailures(picture, dots), `line ${step.line}: only dots`);
       }
       case 'expect-only-dots-grid':
-        return pollPicture(page, (picture) => onlyDotsFailures(picture, gridPoints(n)), `line ${step.line}: only dots`);
+        return pollPicture(driver, (picture) => onlyDotsFailures(picture, gridPoints(n)), `line ${step.line}: only dots`);
       default:
         throw new SceneError(`line ${step.line}: the browser driver cannot play ${step.verb}`);
     }
@@ -192,10 +193,10 @@ export class Player {
   async noteRotate(step) {
     if (step.entries.length === 1 && step.entries[0] === 'Rotate') {
       if (!this.rotating) {
-        const seen = locateMarker(await canvasPicture(this.page));
+        const seen = locateMarker(await canvasPicture(this.driver));
         this.stepAtStart = seen.step ?? 0;
       }
-      this.rotateAt = await this.page.evaluate(() => performance.now());
+      this.rotateAt = await this.driver.evaluate(() => performance.now());
       this.rotating = !this.rotating;
       return true;
     }
@@ -204,7 +205,10 @@ export class Player {
 
   async afterRotate() {
     if (!this.rotating) {
-      const seen = locateMarker(await canvasPicture(this.page));
+      // The step the program stopped at, once a frame has shown it: a
+      // busy browser may draw a step or two behind its timer.
+      await this.driver.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const seen = locateMarker(await canvasPicture(this.driver));
       this.stepAtStop = seen.step ?? null;
     }
   }
@@ -214,7 +218,7 @@ export class Player {
   async chooseWithMouse(step) {
     const isRotate = await this.noteRotate(step);
     await this.click(menuOpening.x, menuOpening.y, 'right');
-    let menus = await waitForMenus(this.page, 1, 'after the right press');
+    let menus = await waitForMenus(this.driver, 1, 'after the right press');
     let entryY = 0; // of the entry that opened the submenu
     for (let depth = 0; depth < step.entries.length; depth++) {
       const menu = menus[depth];
@@ -223,17 +227,17 @@ export class Player {
       if (depth > 0) {
         // Into the submenu level with the entry that opened it, then along
         // it: a slant across the parent's other entries would close it.
-        await this.page.mouse.move(menu.box.x + 8, entryY, { steps: 3 });
+        await this.driver.move(menu.box.x + 8, entryY, { steps: 3 });
       }
-      await this.page.mouse.move(at.x, at.y, { steps: 3 });
+      await this.driver.move(at.x, at.y, { steps: 3 });
       entryY = at.y;
       if (item.submenu) {
-        menus = await waitForMenus(this.page, depth + 2, `after moving onto "${item.text}"`);
+        menus = await waitForMenus(this.driver, depth + 2, `after moving onto "${item.text}"`);
       } else {
-        await this.page.mouse.click(at.x, at.y);
+        await this.driver.click(at.x, at.y);
       }
     }
-    await waitForMenus(this.page, 0, 'after the choice');
+    await waitForMenus(this.driver, 0, 'after the choice');
     if (isRotate) await this.afterRotate();
   }
 
@@ -241,30 +245,28 @@ export class Player {
   // to each entry, Right opens a submenu, Enter chooses.
   async chooseWithKeys(step) {
     const isRotate = await this.noteRotate(step);
-    const keyboard = this.page.keyboard;
-    await keyboard.down('Shift');
-    await keyboard.press('F10');
-    await keyboard.up('Shift');
-    let menus = await waitForMenus(this.page, 1, 'after Shift+F10');
+    const driver = this.driver;
+    await shiftF10(driver);
+    let menus = await waitForMenus(this.driver, 1, 'after Shift+F10');
     for (let depth = 0; depth < step.entries.length; depth++) {
       const menu = menus[depth];
       const index = entryIn(menu, step.entries[depth], step);
-      for (let i = 0; i < index; i++) await keyboard.press('ArrowDown');
+      for (let i = 0; i < index; i++) await driver.key('ArrowDown');
       if (menu.items[index].submenu) {
-        await keyboard.press('ArrowRight');
-        menus = await waitForMenus(this.page, depth + 2, `after Right on "${menu.items[index].text}"`);
+        await driver.key('ArrowRight');
+        menus = await waitForMenus(this.driver, depth + 2, `after Right on "${menu.items[index].text}"`);
       } else {
-        await keyboard.press(this.enterKeys.enter);
+        await driver.key('Enter');
       }
     }
-    await waitForMenus(this.page, 0, 'after the choice');
+    await waitForMenus(this.driver, 0, 'after the choice');
     if (isRotate) await this.afterRotate();
   }
 
   async cancelMenu(step) {
     const [x0, y0, x1, y1] = step.numbers;
     await this.click(x0, y0, 'right');
-    const [menu] = await waitForMenus(this.page, 1, 'after the right press');
+    const [menu] = await waitForMenus(this.driver, 1, 'after the right press');
     const origin = await this.canvasOrigin();
     const box = menu.box;
     const px = origin.x + x1;
@@ -273,24 +275,24 @@ export class Player {
       throw new SceneError(`line ${step.line}: (${x1}, ${y1}) is inside the open menu`);
     }
     await this.click(x1, y1);
-    await waitForMenus(this.page, 0, 'after the click outside');
+    await waitForMenus(this.driver, 0, 'after the click outside');
   }
 
   // The grip sits just outside the canvas's bottom-right corner: dragged by
   // the size change, it gives the canvas exactly the new size.
   async resize(width, height) {
-    const page = this.page;
-    const grip = await page.$eval('#resize-grip', (element) => element.getBoundingClientRect().toJSON());
+    const driver = this.driver;
+    const grip = await driver.evaluate(() => document.getElementById('resize-grip').getBoundingClientRect().toJSON());
     const origin = await this.canvasOrigin();
     const from = centre(grip);
-    await page.mouse.move(from.x, from.y);
-    await page.mouse.down();
-    await page.mouse.move(from.x + width - origin.width, from.y + height - origin.height, { steps: 8 });
-    await page.mouse.up();
+    await driver.move(from.x, from.y);
+    await driver.down();
+    await driver.move(from.x + width - origin.width, from.y + height - origin.height, { steps: 8 });
+    await driver.up();
     const deadline = Date.now() + effectTimeoutMs;
     for (;;) {
       const now = await this.canvasOrigin();
-      const picture = await canvasPicture(page);
+      const picture = await canvasPicture(driver);
       if (now.width === width && now.height === height && picture.width === width && picture.height === height) return;
       if (Date.now() > deadline) throw new SceneError(`the canvas is ${now.width}x${now.height}, not ${width}x${height}`);
       await sleep(20);
@@ -299,8 +301,8 @@ export class Player {
 
   // Samples the marker at every frame in the page, for ms milliseconds.
   async sampleMarker(ms) {
-    // One argument, as both puppeteer and playwright take it.
-    const samples = await this.page.evaluate(async ({ watchMs, radius, band }) => {
+    // One argument, as every driver takes it.
+    const samples = await this.driver.evaluate(async ({ watchMs, radius, band }) => {
       const gl = window.Module.ctx;
       const found = [];
       const start = performance.now();
@@ -360,10 +362,10 @@ export class Player {
 
   async stillPicture() {
     const deadline = Date.now() + stillTimeoutMs;
-    let earlier = await canvasPicture(this.page);
+    let earlier = await canvasPicture(this.driver);
     for (;;) {
       await sleep(stillGapMs);
-      const later = await canvasPicture(this.page);
+      const later = await canvasPicture(this.driver);
       if (samePicture(earlier, later)) return later;
       if (Date.now() > deadline) throw new SceneError(`the picture kept changing for ${stillTimeoutMs} ms`);
       earlier = later;

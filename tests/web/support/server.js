@@ -1,7 +1,10 @@
 // A static file server for the page's folder on 127.0.0.1 and a port the
 // system picks; each test starts its own and stops it at the end. It
 // serves only files directly in that folder, with the types browsers need
-// (application/wasm for streaming compilation).
+// (application/wasm for streaming compilation). With hooks (a list of
+// script sources, for a driver that cannot run a script before the page's
+// own), index.html gets a first script, test-hooks.js, that runs them; it
+// is not counted among the files served.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -17,11 +20,18 @@ const types = {
   '.svg': 'image/svg+xml',
 };
 
-export async function startServer(folder) {
+const hookFile = 'test-hooks.js';
+
+export async function startServer(folder, { hooks = null } = {}) {
   const root = path.resolve(folder);
   const served = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '');
+    if (hooks && name === hookFile) {
+      response.writeHead(200, { 'Content-Type': types['.js'], 'Cache-Control': 'no-store' });
+      response.end(hooks.join('\n'));
+      return;
+    }
     const file = path.join(root, name === '' ? 'index.html' : name);
     if (path.dirname(file) !== root || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
@@ -33,6 +43,10 @@ export async function startServer(folder) {
       'Content-Type': types[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-store',
     });
+    if (hooks && path.basename(file) === 'index.html') {
+      response.end(fs.readFileSync(file, 'utf8').replace('<head>', `<head>\n<script src="${hookFile}"></script>`));
+      return;
+    }
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));

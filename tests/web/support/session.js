@@ -1,5 +1,6 @@
 // A test's browser session: the page's folder served on 127.0.0.1, the
-// browser started, the page opened and waited for until the program has
+// browser started (Chromium, Firefox or WebKit), behind the one driver
+// interface of drivers/driver.js, the page opened and waited for until the program has
 // drawn its first frame (a plain white canvas of 512 x 512 page pixels, or
 // of the size a small screen has room for, as many device pixels as the
 // pixel ratio gives). It keeps the
@@ -8,6 +9,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { launchBrowser } from './browsers.js';
+import { puppeteerDriver } from './drivers/driver.js';
+import { closeWebKitTab, launchWebKit, webkitDriver, webkitHookSource } from './drivers/selenium.js';
 import { startServer } from './server.js';
 import { canvasPicture, onlyDotsFailures } from './picture.js';
 
@@ -27,12 +30,14 @@ export function sessionProblems(errors, foreign, served) {
     .concat(served.filter((name) => !pageFiles.includes(name)).map((name) => `served a file that is not the page's: ${name}`));
 }
 
-// The whole page's screenshot, left in the folder out for a failed test.
-export async function leaveScreenshot(page, out, name) {
+// The whole page's screenshot (of what the viewport shows where the driver
+// takes no more), left in the folder out for a failed test.
+export async function leaveScreenshot(driver, out, name) {
   try {
     fs.mkdirSync(out, { recursive: true });
     const file = path.join(out, `${name}.png`);
-    await page.screenshot({ path: file, fullPage: true });
+    if (driver.engine === 'webkit') fs.writeFileSync(file, await driver.screenshot());
+    else await driver.native.screenshot({ path: file, fullPage: true });
     console.error(`the page's screenshot: ${file}`);
   } catch (error) {
     console.error(`no screenshot: ${error.message}`);
@@ -41,14 +46,14 @@ export async function leaveScreenshot(page, out, name) {
 
 // Waits for the window's first frame: plain white, windowSize page pixels
 // (512 x 512 where the screen has room for them) at the pixel ratio.
-export async function waitForFirstFrame(page, pixelRatio = 1, windowSize = [512, 512]) {
+export async function waitForFirstFrame(driver, pixelRatio = 1, windowSize = [512, 512]) {
   const [width, height] = windowSize.map((side) => Math.round(side * pixelRatio));
   const deadline = Date.now() + startTimeoutMs;
   let last = 'the program has no WebGL context yet';
   for (;;) {
-    const ready = await page.evaluate(() => Boolean(window.Module && window.Module.ctx));
+    const ready = await driver.evaluate(() => Boolean(window.Module && window.Module.ctx));
     if (ready) {
-      const picture = await canvasPicture(page);
+      const picture = await canvasPicture(driver);
       last = picture.width !== width || picture.height !== height
         ? `the canvas holds ${picture.width}x${picture.height} pixels, not ${width}x${height}`
         : onlyDotsFailures(picture, []);
@@ -59,47 +64,74 @@ export async function waitForFirstFrame(page, pixelRatio = 1, windowSize = [512,
   }
 }
 
-export async function openPage(browserName, folder, { launch = {}, waitForProgram = true, viewport } = {}) {
-  const server = await startServer(folder);
-  const { browser, close: closeBrowser } = await launchBrowser(browserName, launch);
+// A page in Chromium or Firefox through puppeteer-core, or in WebKit
+// through selenium-webdriver; webgl2 false starts the browser without it.
+export async function openPage(engine, folder, { webgl2 = true, waitForProgram = true, viewport } = {}) {
   const errors = [];
   const foreign = [];
-  let page;
+  const hooks = engine === 'webkit' ? [webkitHookSource] : null;
+  const server = await startServer(folder, { hooks });
+  const { width, height } = viewport || { width: 1280, height: 1200 };
+  let closeBrowser = async () => {};
   const close = async () => {
     await closeBrowser();
     await server.stop();
   };
+  let driver;
   try {
-    page = (await browser.pages())[0] || (await browser.newPage());
-    await page.setViewport(viewport || { width: 1280, height: 1200, deviceScaleFactor: 1 });
-    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
-    page.on('console', (message) => {
-      if (message.type() === 'error' && !/favicon/.test(message.location()?.url ?? '')) {
-        errors.push(`console error: ${message.text()}`);
-      }
-    });
-    page.on('request', (request) => {
-      const url = new URL(request.url());
-      const own = url.origin === new URL(server.url).origin;
-      if (!own) foreign.push(request.url());
-    });
-    await page.goto(server.url, { waitUntil: 'load' });
-    if (waitForProgram) await waitForFirstFrame(page);
+    if (engine === 'webkit') {
+      const webkit = await launchWebKit({ width, height, webgl: webgl2 });
+      closeBrowser = webkit.close;
+      driver = webkitDriver(webkit.webdriver);
+      // Run before the page's own scripts on every later load.
+      driver.initScript = (fn) => hooks.push(`(${fn})();`);
+    } else {
+      const launch = webgl2 ? {} : {
+        extraArgs: engine === 'chromium' ? ['--disable-es3-apis', '--disable-webgl2'] : [],
+        firefoxPrefs: { 'webgl.enable-webgl2': false },
+      };
+      const { browser, close: closePuppeteer } = await launchBrowser(engine, launch);
+      closeBrowser = closePuppeteer;
+      const page = (await browser.pages())[0] || (await browser.newPage());
+      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+      page.on('console', (message) => {
+        if (message.type() === 'error' && !/favicon/.test(message.location()?.url ?? '')) {
+          errors.push(`console error: ${message.text()}`);
+        }
+      });
+      page.on('request', (request) => {
+        const url = new URL(request.url());
+        const own = url.origin === new URL(server.url).origin;
+        if (!own) foreign.push(request.url());
+      });
+      driver = puppeteerDriver(page, engine);
+      driver.initScript = (fn) => page.evaluateOnNewDocument(fn);
+    }
+    await driver.goto(server.url);
+    if (waitForProgram) await waitForFirstFrame(driver);
   } catch (error) {
     await close();
     throw error;
   }
+  // WebKit's driver sees no requests: there, what the server was asked for
+  // and the page's policy (own-files) keep the page to its own files.
+  const pageErrors = async () => errors.concat(engine === 'webkit' ? await driver.problems().catch(() => []) : []);
   return {
-    page,
-    browser,
+    engine,
+    driver,
+    pixelRatio: 1,
+    // WebKit's: the page's tab closed, as the last one, and one opened again.
+    ...(engine === 'webkit' ? { closeTab: () => closeWebKitTab(driver.native), openTab: (url) => driver.goto(url) } : {}),
     served: server.served,
     url: server.url,
-    problems: () => sessionProblems(errors, foreign, []),
-    assertClean() {
-      const problems = sessionProblems(errors, foreign, server.served);
+    server,
+    problems: async () => sessionProblems(await pageErrors(), foreign, []),
+    async assertClean() {
+      const problems = sessionProblems(await pageErrors(), foreign, server.served);
       if (problems.length) throw new Error(problems.join('\n'));
     },
-    leaveScreenshot: (out, name) => leaveScreenshot(page, out, name),
+    leaveScreenshot: (out, name) => leaveScreenshot(driver, out, name),
     close,
   };
 }

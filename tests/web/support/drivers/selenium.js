@@ -1,0 +1,241 @@
+// WebKit: Debian's WebKitGTK MiniBrowser, driven by its WebKitWebDriver
+// over W3C WebDriver with selenium-webdriver. MiniBrowser has no headless
+// mode: it opens a window on the X server of DISPLAY (a private Xvfb per
+// test). The driver hands the page the same small interface as the others
+// (driver.js); WebKitGTK delivers touch actions as a mouse, so it has no
+// touch.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import { PNG } from 'pngjs';
+import { Builder, Key } from 'selenium-webdriver';
+import { Origin } from 'selenium-webdriver/lib/input.js';
+
+export const webkitExecutables = {
+  driver: process.env.TRIANGLADE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver',
+  browser: process.env.TRIANGLADE_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+};
+
+const startTimeoutMs = 20000;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Key names as KeyboardEvent.key has them, in WebDriver's code points.
+// WebDriver's two Enter keys both arrive as "Enter" in WebKitGTK.
+const keys = {
+  Enter: Key.RETURN, NumpadEnter: Key.ENTER, Escape: Key.ESCAPE, Tab: Key.TAB, Backspace: Key.BACK_SPACE,
+  Delete: Key.DELETE, Insert: Key.INSERT, Home: Key.HOME, End: Key.END, PageUp: Key.PAGE_UP, PageDown: Key.PAGE_DOWN,
+  ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT,
+  Shift: Key.SHIFT, Control: Key.CONTROL, Alt: Key.ALT,
+};
+for (let n = 1; n <= 12; n++) keys[`F${n}`] = Key[`F${n}`];
+const buttons = { left: 0, middle: 1, right: 2 };
+
+function keyCode(name) {
+  if (name in keys) return keys[name];
+  if ([...name].length === 1) return name;
+  throw new Error(`WebDriver has no key ${name}`);
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForDriver(url, child) {
+  const deadline = Date.now() + startTimeoutMs;
+  for (;;) {
+    if (child.exitCode !== null) throw new Error(`WebKitWebDriver stopped (${child.exitCode})`);
+    try {
+      const response = await fetch(`${url}/status`);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    if (Date.now() > deadline) throw new Error('WebKitWebDriver did not start');
+    await sleep(50);
+  }
+}
+
+// MiniBrowser's window sized so that its page has width x height pixels.
+async function fitViewport(webdriver, width, height) {
+  for (let tries = 0; tries < 5; tries++) {
+    const inner = await webdriver.executeScript('return [window.innerWidth, window.innerHeight];');
+    if (inner[0] === width && inner[1] === height) return;
+    const outer = await webdriver.manage().window().getRect();
+    await webdriver.manage().window().setRect({
+      width: outer.width + width - inner[0], height: outer.height + height - inner[1],
+    });
+    for (let waits = 0; waits < 50; waits++) {
+      const now = await webdriver.executeScript('return [window.innerWidth, window.innerHeight];');
+      if (now[0] !== inner[0] || now[1] !== inner[1]) break;
+      await sleep(20);
+    }
+  }
+  const inner = await webdriver.executeScript('return [window.innerWidth, window.innerHeight];');
+  throw new Error(`MiniBrowser's page is ${inner.join(' x ')}, not ${width} x ${height}`);
+}
+
+// Starts WebKitWebDriver and MiniBrowser; webgl false starts it with
+// WebGL (and so WebGL 2) switched off.
+export async function launchWebKit({ width = 1280, height = 1200, webgl = true } = {}) {
+  for (const file of Object.values(webkitExecutables)) {
+    if (!fs.existsSync(file)) throw new Error(`no ${file} (Debian: webkit2gtk-driver)`);
+  }
+  if (!process.env.DISPLAY) throw new Error('MiniBrowser needs DISPLAY (an X server): it has no headless mode');
+  const port = await freePort();
+  const child = spawn(webkitExecutables.driver, [`--port=${port}`, '--host=127.0.0.1'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  let driverLog = '';
+  child.stderr.on('data', (chunk) => {
+    driverLog = (driverLog + chunk).slice(-4000);
+  });
+  const url = `http://127.0.0.1:${port}`;
+  const stopDriver = () => {
+    if (child.exitCode === null) child.kill();
+  };
+  let webdriver;
+  try {
+    await waitForDriver(url, child);
+    const args = ['--automation'];
+    if (!webgl) args.push('--enable-webgl=false');
+    webdriver = await new Builder().usingServer(url).withCapabilities({
+      browserName: 'MiniBrowser',
+      'webkitgtk:browserOptions': { binary: webkitExecutables.browser, args },
+    }).build();
+    await fitViewport(webdriver, width, height);
+  } catch (error) {
+    await webdriver?.quit().catch(() => {});
+    stopDriver();
+    error.message += driverLog ? `\nWebKitWebDriver: ${driverLog}` : '';
+    throw error;
+  }
+  const close = async () => {
+    await webdriver.quit().catch(() => {});
+    stopDriver();
+  };
+  return { webdriver, close };
+}
+
+// The page's console errors and uncaught errors, kept in the page from a
+// hook the session installs before the page's scripts (MiniBrowser's
+// console reaches no log here), and the links it clicks to save a file.
+export const webkitHookSource = `(() => {
+  if (window.testProblems) return;
+  window.testProblems = [];
+  const error = console.error.bind(console);
+  console.error = (...args) => { window.testProblems.push('console error: ' + args.join(' ')); error(...args); };
+  window.addEventListener('error', (event) => window.testProblems.push('page error: ' + event.message));
+  window.addEventListener('unhandledrejection', (event) => window.testProblems.push('page error: ' + event.reason));
+  // Files the page hands the browser to save: the driver has no download event.
+  window.testDownloads = [];
+  // The blobs behind object URLs: the page's policy lets no fetch read one.
+  const blobs = new Map();
+  const createObjectURL = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    const url = createObjectURL(blob);
+    blobs.set(url, blob);
+    return url;
+  };
+  window.testBlob = (url) => blobs.get(url);
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (this.hasAttribute('download')) window.testDownloads.push({ name: this.download, href: this.href });
+    return click.call(this);
+  };
+})();`;
+
+export function webkitDriver(webdriver) {
+  let pointer = { x: 0, y: 0 };
+  const at = (x, y) => ({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT, duration: 0 });
+  const actions = () => webdriver.actions({ async: true });
+  const driver = {
+    engine: 'webkit',
+    native: webdriver,
+    touch: null,
+    evaluate(fn, arg) {
+      return webdriver.executeScript(`return (${fn})(arguments[0]);`, arg);
+    },
+    async move(x, y, { steps = 1 } = {}) {
+      let sequence = actions();
+      for (let i = 1; i <= steps; i++) {
+        sequence = sequence.move(at(pointer.x + ((x - pointer.x) * i) / steps, pointer.y + ((y - pointer.y) * i) / steps));
+      }
+      pointer = { x, y };
+      await sequence.perform();
+    },
+    async down({ button = 'left' } = {}) {
+      await actions().press(buttons[button]).perform();
+    },
+    async up({ button = 'left' } = {}) {
+      await actions().release(buttons[button]).perform();
+    },
+    async click(x, y, { button = 'left' } = {}) {
+      pointer = { x, y };
+      await actions().move(at(x, y)).press(buttons[button]).release(buttons[button]).perform();
+    },
+    async key(name) {
+      const code = keyCode(name);
+      await actions().keyDown(code).keyUp(code).perform();
+    },
+    async keyDown(name) {
+      await actions().keyDown(keyCode(name)).perform();
+    },
+    async keyUp(name) {
+      await actions().keyUp(keyCode(name)).perform();
+    },
+    // The page's viewport as a PNG, cut to clip (page pixels).
+    async screenshot(clip) {
+      const whole = PNG.sync.read(Buffer.from(await webdriver.takeScreenshot(), 'base64'));
+      if (!clip) return PNG.sync.write(whole);
+      const part = new PNG({ width: Math.round(clip.width), height: Math.round(clip.height) });
+      PNG.bitblt(whole, part, Math.round(clip.x), Math.round(clip.y), part.width, part.height, 0, 0);
+      return PNG.sync.write(part);
+    },
+    setViewport: (width, height) => fitViewport(webdriver, width, height),
+    async goto(url) {
+      await webdriver.get(url);
+      await driver.evaluate(new Function(webkitHookSource));
+    },
+    async reload() {
+      await webdriver.navigate().refresh();
+      await driver.evaluate(new Function(webkitHookSource));
+    },
+    problems: () => driver.evaluate(() => window.testProblems || []),
+  };
+  // The next file the page saves, as the link it clicked holds it.
+  driver.downloads = {
+    count: () => driver.evaluate(() => (window.testDownloads || []).length),
+    async next(trigger) {
+      const before = await driver.downloads.count();
+      await trigger();
+      for (let tries = 0; tries < 250 && (await driver.downloads.count()) === before; tries++) await sleep(20);
+      const saved = await driver.evaluate(async (index) => {
+        const link = window.testDownloads[index];
+        if (!link) return null;
+        const bytes = new Uint8Array(await window.testBlob(link.href).arrayBuffer());
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return { name: link.name, base64: btoa(text) };
+      }, before);
+      if (!saved) throw new Error('the page saved no file');
+      return { name: saved.name, data: Buffer.from(saved.base64, 'base64') };
+    },
+  };
+  return driver;
+}
+
+// Closes the page's tab, leaving a blank one: the last window closed would
+// end the session.
+export async function closeWebKitTab(webdriver) {
+  const old = await webdriver.getWindowHandle();
+  await webdriver.switchTo().newWindow('tab');
+  const blank = await webdriver.getWindowHandle();
+  await webdriver.switchTo().window(old);
+  await webdriver.close();
+  await webdriver.switchTo().window(blank);
+}
