@@ -42,6 +42,9 @@ bash "$root/scripts/web.sh" "$root/build-web" >&2
 NODE_PATH=/usr/share/nodejs cmake --build --preset web --target web_bench -j "$(nproc)" >&2
 [ -d "$root/tests/web/node_modules" ] || (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >&2)
 node "$root/bench/web_bench.js" "$root/build-emscripten/bench-page" "$root/build-web" | tee "$results/web.txt" >&2
+echo "== the page in Chromium, Firefox and WebKit" >&2
+withDisplay node "$root/bench/web_engines_bench.js" "$root/build-emscripten/bench-page" "$root/build-web" \
+  | tee "$results/engines.txt" >&2
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
 awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
