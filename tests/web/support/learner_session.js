@@ -1,9 +1,10 @@
 // A learner's session in Debian's headless Chromium through playwright-core
 // (no browser download): a browser profile of its own with the screen a
-// learner may have (a touch screen, a pixel density), downloads accepted and
-// service workers allowed, the page served on 127.0.0.1 and opened until
-// the program has drawn its first frame. Like the puppeteer sessions it
-// keeps the page's errors and every request that is not the page's own.
+// learner may have (a touch screen, a phone's, a pixel density), downloads
+// accepted and service workers allowed, the page served on 127.0.0.1 and
+// opened until the program has drawn its first frame. Like the puppeteer
+// sessions it keeps the page's errors and every request that is not the
+// page's own.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -14,7 +15,11 @@ import { leaveScreenshot, sessionProblems, waitForFirstFrame } from './session.j
 
 const executablePath = executables.chromium;
 
-export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, viewport } = {}) {
+// firstFrame waits for the program's first frame; by default one of
+// 512 x 512 page pixels.
+export async function openLearnerPage(folder, {
+  pixelRatio = 1, touch = false, mobile = false, viewport, firstFrame = waitForFirstFrame,
+} = {}) {
   if (!fs.existsSync(executablePath)) throw new Error(`no chromium at ${executablePath}`);
   const server = await startServer(folder);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-learner-'));
@@ -42,6 +47,7 @@ export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, v
       viewport: viewport || { width: 1280, height: 1100 },
       deviceScaleFactor: pixelRatio,
       hasTouch: touch,
+      isMobile: mobile,
       acceptDownloads: true,
       serviceWorkers: 'allow',
     });
@@ -54,7 +60,7 @@ export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, v
     if (page) watch(page);
     else page = await context.newPage();
     await page.goto(server.url, { waitUntil: 'load' });
-    await waitForFirstFrame(page, pixelRatio);
+    await firstFrame(page, pixelRatio);
     const session = {
       context,
       page,
