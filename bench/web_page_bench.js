@@ -38,6 +38,7 @@ function printPresses(name, times, missed) {
   if (!times.length) return;
   print(`${name}.median_ms`, median(times).toFixed(1));
   print(`${name}.worst_ms`, Math.max(...times).toFixed(1));
+  print(`${name}.over_100ms`, times.filter((time) => time >= 100).length);
 }
 
 // In the page: the time of each press on Save PNG (the button's
