@@ -1,11 +1,13 @@
 // The page as a learner meets it, measured: Save PNG from the press on its
-// button to the download, 50 presses in headless Chromium (playwright-core,
-// its download event) and in Firefox ESR (puppeteer-core over WebDriver
-// BiDi; the page's own clock from the press to the moment the page hands
-// the file to the browser through its download link), then Lighthouse's
-// performance with its mobile and its desktop preset, the median of 3 runs
-// each. Prints one "name=value" line per figure for scripts/bench.sh.
-// Firefox needs DISPLAY (an X server) for WebGL.
+// button to the download, each press after a new vertex on the canvas (a
+// learner saves what they have just drawn), 50 presses in headless
+// Chromium (playwright-core, its download event) and in Firefox ESR
+// (puppeteer-core over WebDriver BiDi; the page's own clock from the press
+// to the moment the page hands the file to the browser through its
+// download link), then Lighthouse's performance with its mobile and its
+// desktop preset, the median of 3 runs each. Prints one "name=value" line
+// per figure for scripts/bench.sh. Firefox needs DISPLAY (an X server) for
+// WebGL.
 // Usage: node bench/web_page_bench.js PAGE_DIR
 import fs from 'node:fs';
 import os from 'node:os';
@@ -18,8 +20,9 @@ import { openPage } from '../tests/web/support/session.js';
 const [pageFolder] = process.argv.slice(2);
 const presses = 50;
 const pressTimeoutMs = 30000;
-// Chromium drops a download link's click that follows ten others within a
-// second or so; a person presses far less often.
+// From the vertex to the press, as a hand moves from the drawing to the
+// button. Chromium also drops a download link's click that follows ten
+// others within a second or so; a person presses far less often.
 const pressGapMs = 500;
 const lighthouseRuns = 3;
 const metrics = {
@@ -70,6 +73,14 @@ async function saveButtonCentre(page) {
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 }
 
+// The i-th vertex: on a grid inside the canvas, wherever the page puts it.
+async function placeVertex(page, i) {
+  const box = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+  const column = i % 10;
+  const row = Math.floor(i / 10);
+  await page.mouse.click(box.x + (box.width * (column + 0.5)) / 10, box.y + (box.height * (row + 0.5)) / 6);
+}
+
 // The driver's clock: from just before the press to the download event.
 async function benchChromiumSave() {
   const session = await openLearnerPage(pageFolder);
@@ -80,6 +91,7 @@ async function benchChromiumSave() {
     const times = [];
     let missed = 0;
     for (let i = 0; i < presses; i++) {
+      await placeVertex(page, i);
       const download = page.waitForEvent('download', { timeout: pressTimeoutMs });
       await sleep(pressGapMs);
       const start = performance.now();
@@ -113,6 +125,7 @@ async function benchFirefoxSave() {
     await page.evaluate(watchSaves);
     const at = await saveButtonCentre(page);
     for (let i = 0; i < presses; i++) {
+      await placeVertex(page, i);
       await sleep(pressGapMs);
       await page.mouse.click(at.x, at.y);
       const deadline = Date.now() + pressTimeoutMs;
