@@ -148,12 +148,14 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
         value[p ".presses"], clock[b], value[p ".median_ms"], value[p ".worst_ms"], value[p ".over_100ms"], value[p ".missed"], \
         yes(value[p ".missed"] == 0 && value[p ".worst_ms"] + 0 < 100)
     }
+    # The goal is for phones: that preset slows the CPU and the network.
     split("mobile desktop", preset, " ")
     for (l = 1; l <= 2; ++l) {
       p = "web.lighthouse." preset[l]
-      printf "| Lighthouse performance, %s preset (median of 3); FCP / LCP / TBT / CLS | %s; %s / %s / %s ms / %s | >= 95; TBT < 200 ms, CLS 0 | %s |\n", \
+      met = yes(value[p ".performance"] + 0 >= 95 && value[p ".tbt_ms"] + 0 < 200 && value[p ".cls"] + 0 == 0)
+      printf "| Lighthouse performance, %s preset (median of 3); FCP / LCP / TBT / CLS | %s; %s / %s / %s ms / %s | %s | %s |\n", \
         preset[l], value[p ".performance"], value[p ".fcp_ms"], value[p ".lcp_ms"], value[p ".tbt_ms"], value[p ".cls"], \
-        yes(value[p ".performance"] + 0 >= 95 && value[p ".tbt_ms"] + 0 < 200 && value[p ".cls"] + 0 == 0)
+        l == 1 ? ">= 95; TBT < 200 ms, CLS 0" : "", l == 1 ? met : ""
     }
   }
 ' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt" "$results/web.txt" \
