@@ -27,4 +27,4 @@ testPackages+=("${windowsPackages[@]}" unzip)
 # The browser tests: the page built and driven in Chromium and Firefox ESR
 # from node (puppeteer-core, installed by npm ci).
 testPackages+=("${webPackages[@]}" chromium firefox-esr nodejs)
-benchPackages=("${buildPackages[@]}" libbenchmark-dev xvfb xauth libx11-dev "${webPackages[@]}" chromium nodejs)
+benchPackages=("${buildPackages[@]}" libbenchmark-dev xvfb xauth libx11-dev "${webPackages[@]}" chromium firefox-esr nodejs)

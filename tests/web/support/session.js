@@ -40,14 +40,18 @@ export async function leaveScreenshot(page, out, name) {
 }
 
 // Waits for the window's first frame: plain white, windowSize page pixels
-// (512 x 512 where the screen has room for them) at the pixel ratio.
+// (512 x 512 where the screen has room for them; null: whatever size the
+// page has given the canvas) at the pixel ratio.
 export async function waitForFirstFrame(page, pixelRatio = 1, windowSize = [512, 512]) {
-  const [width, height] = windowSize.map((side) => Math.round(side * pixelRatio));
   const deadline = Date.now() + startTimeoutMs;
   let last = 'the program has no WebGL context yet';
   for (;;) {
-    const ready = await page.evaluate(() => Boolean(window.Module && window.Module.ctx));
-    if (ready) {
+    const shown = await page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return window.Module && window.Module.ctx ? [box.width, box.height] : null;
+    });
+    if (shown) {
+      const [width, height] = (windowSize ?? shown).map((side) => Math.round(side * pixelRatio));
       const picture = await canvasPicture(page);
       last = picture.width !== width || picture.height !== height
         ? `the canvas holds ${picture.width}x${picture.height} pixels, not ${width}x${height}`
