@@ -62,7 +62,9 @@ async function rotation(engine) {
       const found = text.match(/pace: ([0-9.]+)/);
       if (found) pace = found[1];
     };
-    const scene = { steps: [{ verb: 'menu', entries: ['Rotate'], line: 1 }, { verb: 'watch-turn', numbers: [rotationMs], line: 2 }] };
+    // The marker of tests/scenes/rotation.scene: a dot to turn.
+    const scene = { steps: [{ verb: 'press', numbers: [406, 256], line: 1 }, { verb: 'menu', entries: ['Rotate'], line: 2 },
+      { verb: 'watch-turn', numbers: [rotationMs], line: 3 }] };
     await new Player(session.driver, scene, log).play();
     print(`web.${engine}.rotation.steps_per_s`, pace);
   } finally {

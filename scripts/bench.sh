@@ -2,10 +2,11 @@
 # Builds the benchmarks and runs them all: the program's own code with
 # OpenGL stubbed out, redraws on the real OpenGL, and start-up, memory and
 # idle CPU of the real program, and the browser version in headless
-# Chromium beside it. Prints one markdown table on stdout; the
-# benchmarks' own output goes to stderr. Without a DISPLAY the OpenGL parts
-# run in a private Xvfb. Mesa's llvmpipe is limited to 2 threads unless
-# LP_NUM_THREADS says otherwise.
+# Chromium beside it, with Save PNG in Chromium and Firefox ESR and
+# Lighthouse's performance of the page. Prints one markdown table on
+# stdout; the benchmarks' own output goes to stderr. Without a DISPLAY the
+# OpenGL parts and Firefox run in a private Xvfb. Mesa's llvmpipe is
+# limited to 2 threads unless LP_NUM_THREADS says otherwise.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
@@ -40,8 +41,10 @@ withDisplay "$build/bench/startup_probe" "$build/trianglade" | tee "$results/sta
 echo "== the browser version in headless Chromium" >&2
 bash "$root/scripts/web.sh" "$root/build-web" >&2
 NODE_PATH=/usr/share/nodejs cmake --build --preset web --target web_bench -j "$(nproc)" >&2
-[ -d "$root/tests/web/node_modules" ] || (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >&2)
+[ -d "$root/tests/web/node_modules/lighthouse" ] && [ -d "$root/tests/web/node_modules/selenium-webdriver" ] || (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >&2)
 node "$root/bench/web_bench.js" "$root/build-emscripten/bench-page" "$root/build-web" | tee "$results/web.txt" >&2
+echo "== the page: Save PNG in Chromium and Firefox ESR, Lighthouse's performance" >&2
+withDisplay node "$root/bench/web_page_bench.js" "$root/build-web" | tee "$results/web_page.txt" >&2
 echo "== the page in Chromium, Firefox and WebKit" >&2
 withDisplay node "$root/bench/web_engines_bench.js" "$root/build-emscripten/bench-page" "$root/build-web" \
   | tee "$results/engines.txt" >&2
@@ -140,5 +143,23 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
       value["web.page_bytes"] / 1000, yes(value["web.page_gzip_bytes"] + 0 < 64000)
     printf "| ... and all the page keeps for offline use (manifest, icons, service worker), gzipped (raw) | %.1f kB (%.1f kB) | | |\n", \
       value["web.kept_gzip_bytes"] / 1000, value["web.kept_bytes"] / 1000
+    split("chromium firefox", browserName, " ")
+    split("Chromium, press to download event|Firefox ESR, press to the page handing over the file", clock, "|")
+    for (b = 1; b <= 2; ++b) {
+      p = "web.save_png." browserName[b]
+      printf "| Save PNG, %s presses in %s: median / worst (presses over 100 ms; missed) | %s / %s ms (%s; %s) | < 100 ms | %s |\n", \
+        value[p ".presses"], clock[b], value[p ".median_ms"], value[p ".worst_ms"], value[p ".over_100ms"], value[p ".missed"], \
+        yes(value[p ".missed"] == 0 && value[p ".worst_ms"] + 0 < 100)
+    }
+    # The goal is for phones: that preset slows the CPU and the network.
+    split("mobile desktop", preset, " ")
+    for (l = 1; l <= 2; ++l) {
+      p = "web.lighthouse." preset[l]
+      met = yes(value[p ".performance"] + 0 >= 95 && value[p ".tbt_ms"] + 0 < 200 && value[p ".cls"] + 0 == 0)
+      printf "| Lighthouse performance, %s preset (median of 3); FCP / LCP / TBT / CLS | %s; %s / %s / %s ms / %s | %s | %s |\n", \
+        preset[l], value[p ".performance"], value[p ".fcp_ms"], value[p ".lcp_ms"], value[p ".tbt_ms"], value[p ".cls"], \
+        l == 1 ? ">= 95; TBT < 200 ms, CLS 0" : "", l == 1 ? met : ""
+    }
   }
-' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt" "$results/web.txt"
+' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt" "$results/web.txt" \
+  "$results/web_page.txt"

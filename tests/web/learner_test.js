@@ -16,6 +16,7 @@ import { openPage, pageFiles, waitForFirstFrame } from './support/session.js';
 import { Player, canvasOrigin, clickCanvas, openMenus, pollPicture, waitForMenus } from './support/player.js';
 import { TouchPlayer, longPress } from './support/touch_player.js';
 import { readScene } from './support/scene.js';
+import { assertAxeClean } from './support/axe.js';
 import {
   canvasPicture, colorNear, differingPixels, hex, locateMarker, pixelAt, probeFailures, readPpm, samePicture,
   screenshotPicture, writePng,
@@ -112,19 +113,6 @@ async function waitFor(what, check, timeoutMs = 10000) {
     if (Date.now() > deadline) throw new Error(`${what}: ${JSON.stringify(last)}`);
     await sleep(50);
   }
-}
-
-// WCAG's contrast ratio of two CSS colours given as rgb(r, g, b).
-function contrast(foreground, background) {
-  const luminance = (css) => {
-    const [r, g, b] = css.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number).map((value) => {
-      const c = value / 255;
-      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-    });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-  };
-  const [light, dark] = [luminance(foreground), luminance(background)].sort((a, b) => b - a);
-  return (light + 0.05) / (dark + 0.05);
 }
 
 // Plays a scene with a finger and compares the picture it ends on with the
@@ -594,9 +582,10 @@ const cases = {
   },
 
   // From the keyboard alone: Tab goes from the canvas to the grip, Finish
-  // and Save PNG, each with a name; Enter on Finish finishes, Space on Save
-  // PNG saves. The canvas says what it is and how it is used, and the
-  // page's text keeps a contrast of at least 4.5:1.
+  // and Save PNG; Enter on Finish finishes, Space on Save PNG saves. The
+  // canvas says what it is and how it is used. axe-core, at the end and
+  // with the notice of lost graphics shown, finds every control named and
+  // every text in contrast with its background.
   'keyboard-and-contrast': {
     async run(session) {
       const { driver } = session;
@@ -610,13 +599,9 @@ const cases = {
       const order = [];
       for (let i = 0; i < 3; i++) {
         await driver.key('Tab');
-        order.push(await driver.evaluate(() => {
-          const element = document.activeElement;
-          return `${element.id}: ${element.getAttribute('aria-label') || element.textContent}`;
-        }));
+        order.push(await focusedId(driver));
       }
-      assert.deepEqual(order.map((entry) => entry.split(':')[0]), ['resize-grip', 'finish', 'save-png']);
-      assert.ok(order.every((entry) => entry.split(': ')[1].trim().length > 0), `a control without a name: ${order}`);
+      assert.deepEqual(order, ['resize-grip', 'finish', 'save-png']);
       await driver.keyDown('Shift');
       await driver.key('Tab');
       await driver.keyUp('Shift');
@@ -626,20 +611,13 @@ const cases = {
       await driver.key('Tab');
       const download = await driver.downloads.next(() => driver.key(' '));
       assert.equal(download.name, 'trianglade.png');
-      const colours = await driver.evaluate(() => ['#caption', '#finish', '#save-png', '#graphics-lost'].map((selector) => {
-        const element = document.querySelector(selector);
-        let background = 'rgba(0, 0, 0, 0)';
-        for (let node = element; node && /rgba\(.*, 0\)|transparent/.test(background); node = node.parentElement) {
-          background = getComputedStyle(node).backgroundColor;
-        }
-        if (/rgba\(.*, 0\)|transparent/.test(background)) background = 'rgb(255, 255, 255)';
-        return { selector, color: getComputedStyle(element).color, background };
-      }));
-      for (const { selector, color, background } of colours) {
-        const ratio = contrast(color, background);
-        log(`${selector}: ${color} on ${background}, contrast ${ratio.toFixed(1)}:1`);
-        assert.ok(ratio >= 4.5, `${selector} has a contrast of ${ratio.toFixed(2)}:1`);
-      }
+      // axe-core's script goes in through playwright's own page.
+      await assertAxeClean(session.page, 'after the keys', log);
+      await driver.evaluate(() => window.Module.ctx.getExtension('WEBGL_lose_context').loseContext());
+      await waitFor('the notice of lost graphics', () => driver.evaluate(() => ({
+        done: !document.getElementById('graphics-lost').hidden,
+      })));
+      await assertAxeClean(session.page, 'with the notice of lost graphics shown', log);
     },
   },
 };

@@ -42,7 +42,7 @@ mergeInto(LibraryManager.library, {
     },
 
     save: function() {
-      var blob = null;
+      var blob;
       try {
         blob = TriangladeControls.picture();
       } catch (error) {

@@ -85,7 +85,10 @@ mergeInto(LibraryManager.library, {
         var index = items.indexOf(event.target.closest('.glut-menu-item'));
         if (index >= 0 && event.button == 2 && TriangladeMenus.pointerMoved) TriangladeMenus.enter(depth, index, false);
       });
-      document.body.appendChild(element);
+      // In the window's part of the page (its landmark), where a reader of
+      // the page finds it beside the drawing.
+      var region = Module['canvas'].closest('main, [role="main"]') || document.body;
+      region.appendChild(element);
       var level = {menu: menu, element: element, items: items, active: -1};
       TriangladeMenus.levels.push(level);
       TriangladeMenus.place(element, left, top, besideItem);

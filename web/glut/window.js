@@ -6,10 +6,9 @@
  * what does not fit a page: a window sized in page pixels and drawn at
  * the screen's resolution, kept on the screen (the browser's viewport) as
  * a window manager keeps a window on its screen, resized by dragging its
- * corner, pointer
- * positions in page pixels, the right button left to the menu, keys kept
- * from the program while a control of the page has the focus, and timers
- * that keep their pace.
+ * corner, pointer positions in page pixels, the right button left to the
+ * menu, keys kept from the program while a control of the page has the
+ * focus, and timers that keep their pace.
  */
 mergeInto(LibraryManager.library, {
   $TriangladeWindow__deps: ['$GLUT', 'glutPostRedisplay', 'trianglade_window_ready', 'trianglade_pixel_ratio'],

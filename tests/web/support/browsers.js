@@ -20,11 +20,12 @@ export const chromiumQuietArgs = [
   '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
 ];
 
-// Without its sandbox Chromium starts as root only (CI runs as root).
+// As root (CI runs as root) Chromium starts only without its sandbox.
+export const chromiumSandboxArgs = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
+
 function chromiumArgs(extra) {
-  const args = ['--headless=new', ...chromiumQuietArgs, '--force-device-scale-factor=1', '--hide-scrollbars'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return args.concat(extra);
+  return ['--headless=new', ...chromiumQuietArgs, '--force-device-scale-factor=1', '--hide-scrollbars',
+    ...chromiumSandboxArgs, ...extra];
 }
 
 export async function launchBrowser(name, { width = 1280, height = 1200, extraArgs = [], firefoxPrefs = {} } = {}) {

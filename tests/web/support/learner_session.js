@@ -3,8 +3,9 @@
 // (no browser download): a browser profile of its own with the screen a
 // learner may have (a touch screen, a phone's, a pixel density), downloads
 // accepted and service workers allowed, the page served on 127.0.0.1 and
-// opened until the program has drawn its first frame. Like the puppeteer sessions it
-// keeps the page's errors and every request that is not the page's own.
+// opened until the program has drawn its first frame. Like the puppeteer
+// sessions it keeps the page's errors and every request that is not the
+// page's own.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';

@@ -45,14 +45,18 @@ export async function leaveScreenshot(driver, out, name) {
 }
 
 // Waits for the window's first frame: plain white, windowSize page pixels
-// (512 x 512 where the screen has room for them) at the pixel ratio.
+// (512 x 512 where the screen has room for them; null: whatever size the
+// page has given the canvas) at the pixel ratio.
 export async function waitForFirstFrame(driver, pixelRatio = 1, windowSize = [512, 512]) {
-  const [width, height] = windowSize.map((side) => Math.round(side * pixelRatio));
   const deadline = Date.now() + startTimeoutMs;
   let last = 'the program has no WebGL context yet';
   for (;;) {
-    const ready = await driver.evaluate(() => Boolean(window.Module && window.Module.ctx));
-    if (ready) {
+    const shown = await driver.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return window.Module && window.Module.ctx ? [box.width, box.height] : null;
+    });
+    if (shown) {
+      const [width, height] = (windowSize ?? shown).map((side) => Math.round(side * pixelRatio));
       const picture = await canvasPicture(driver);
       last = picture.width !== width || picture.height !== height
         ? `the canvas holds ${picture.width}x${picture.height} pixels, not ${width}x${height}`
@@ -66,7 +70,8 @@ export async function waitForFirstFrame(driver, pixelRatio = 1, windowSize = [51
 
 // A page in Chromium or Firefox through puppeteer-core, or in WebKit
 // through selenium-webdriver; webgl2 false starts the browser without it.
-export async function openPage(engine, folder, { webgl2 = true, waitForProgram = true, viewport } = {}) {
+// A session's driver.native is the driver's own page.
+export async function openPage(engine, folder, { webgl2 = true, waitForProgram = true, viewport, launch: extra = {} } = {}) {
   const errors = [];
   const foreign = [];
   const hooks = engine === 'webkit' ? [webkitHookSource] : null;
@@ -86,9 +91,11 @@ export async function openPage(engine, folder, { webgl2 = true, waitForProgram =
       // Run before the page's own scripts on every later load.
       driver.initScript = (fn) => hooks.push(`(${fn})();`);
     } else {
-      const launch = webgl2 ? {} : {
+      // extra: puppeteer's launch options of a caller (Firefox's preferences).
+      const launch = webgl2 ? extra : {
+        ...extra,
         extraArgs: engine === 'chromium' ? ['--disable-es3-apis', '--disable-webgl2'] : [],
-        firefoxPrefs: { 'webgl.enable-webgl2': false },
+        firefoxPrefs: { ...extra.firefoxPrefs, 'webgl.enable-webgl2': false },
       };
       const { browser, close: closePuppeteer } = await launchBrowser(engine, launch);
       closeBrowser = closePuppeteer;

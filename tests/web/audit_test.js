@@ -1,0 +1,123 @@
+// The web's own audits of the page in headless Chromium, one case per run:
+// Lighthouse with its mobile and its desktop preset must give 100 in
+// accessibility, best practices and SEO; axe-core must find no violation
+// of WCAG 2.2 A and AA or of its best practices on the page as loaded,
+// with the menu open, with a submenu open, and on a phone's screen with
+// the menu opened by a long press.
+// Usage: node audit_test.js --page DIR --out DIR --case NAME
+import { parseArgs } from 'node:util';
+import { assertAxeClean } from './support/axe.js';
+import { describeAudit, runLighthouse, shortfalls } from './support/lighthouse.js';
+import { openLearnerPage } from './support/learner_session.js';
+import { waitForMenus } from './support/player.js';
+import { longPress } from './support/touch_player.js';
+
+const { values: options } = parseArgs({
+  options: { page: { type: 'string' }, out: { type: 'string' }, case: { type: 'string' } },
+});
+
+const log = (text) => console.log(`${options.case}: ${text}`);
+const lighthouseCategories = ['accessibility', 'best-practices', 'seo'];
+const phone = { touch: true, mobile: true, pixelRatio: 3, viewport: { width: 390, height: 844 } };
+
+async function lighthouseCase(preset) {
+  const lhr = await runLighthouse(options.page, preset, lighthouseCategories);
+  log(`Lighthouse ${lhr.lighthouseVersion}, ${preset} preset, on ${lhr.environment.hostUserAgent}`);
+  if (lhr.runtimeError) throw new Error(`Lighthouse: ${lhr.runtimeError.code}: ${lhr.runtimeError.message}`);
+  for (const warning of lhr.runWarnings) log(`Lighthouse warns: ${warning}`);
+  const failures = [];
+  for (const id of lighthouseCategories) {
+    const { score, title } = lhr.categories[id];
+    log(`${title}: ${score === null ? 'no score' : Math.round(score * 100)}`);
+    if (score !== 1) {
+      failures.push(`${title} scores ${score === null ? 'nothing' : Math.round(score * 100)}, not 100:`,
+        ...shortfalls(lhr, id).map(describeAudit));
+    }
+  }
+  if (failures.length) throw new Error(failures.join('\n'));
+}
+
+const canvasBox = (page) => page.$eval('#canvas', (canvas) => canvas.getBoundingClientRect().toJSON());
+
+async function openMenuWithMouse(page) {
+  const box = await canvasBox(page);
+  await page.mouse.click(box.x + 40, box.y + 40, { button: 'right' });
+  return waitForMenus(page, 1, 'after the right press on the canvas');
+}
+
+const cases = {
+  'lighthouse-mobile': { lighthouse: 'mobile' },
+  'lighthouse-desktop': { lighthouse: 'desktop' },
+
+  'axe-loaded': {
+    run: (session) => assertAxeClean(session.page, 'on the page as loaded', log),
+  },
+
+  'axe-menu': {
+    async run(session) {
+      await openMenuWithMouse(session.page);
+      await assertAxeClean(session.page, 'with the menu open', log);
+    },
+  },
+
+  'axe-submenu': {
+    async run(session) {
+      const { page } = session;
+      const [menu] = await openMenuWithMouse(page);
+      const colors = menu.items.find((item) => item.text === 'Colors');
+      if (!colors) throw new Error(`the menu has no "Colors": ${menu.items.map((item) => item.text).join(', ')}`);
+      await page.mouse.move(colors.box.x + 10, colors.box.y + colors.box.height / 2, { steps: 2 });
+      await waitForMenus(page, 2, 'with the pointer on "Colors"');
+      await assertAxeClean(page, 'with the Colors submenu open', log);
+    },
+  },
+
+  // A finger held still on the canvas until the menu shows.
+  'axe-touch-menu': {
+    // The window at whatever size the phone has room for.
+    open: { ...phone, windowSize: null },
+    async run(session) {
+      const { page } = session;
+      const box = await canvasBox(page);
+      const viewport = page.viewportSize();
+      const x = box.x + Math.min(box.width, viewport.width - box.x) / 4;
+      const y = box.y + Math.min(box.height, viewport.height - box.y) / 4;
+      const held = await longPress(session.driver, x, y);
+      log(`the menu showed ${held.toFixed(0)} ms after the finger came down`);
+      await waitForMenus(page, 1, 'after the long press');
+      await assertAxeClean(page, 'on a phone\'s screen with the menu opened by a long press', log);
+    },
+  },
+};
+
+const name = options.case;
+const test = cases[name];
+if (!test) {
+  console.error(`no case ${name}; the cases: ${Object.keys(cases).join(', ')}`);
+  process.exit(2);
+}
+let failed = false;
+if (test.lighthouse) {
+  try {
+    await lighthouseCase(test.lighthouse);
+    console.log(`audit ${name}: passed`);
+  } catch (error) {
+    failed = true;
+    console.error(`audit ${name}: FAILED: ${error.stack || error.message}`);
+  }
+} else {
+  const session = await openLearnerPage(options.page, test.open);
+  try {
+    await test.run(session);
+    await session.assertClean();
+    console.log(`audit ${name}: passed`);
+  } catch (error) {
+    failed = true;
+    console.error(`audit ${name}: FAILED: ${error.stack || error.message}`);
+    console.error((await session.problems()).join('\n'));
+    await session.leaveScreenshot(options.out, `audit-${name}`);
+  } finally {
+    await session.close();
+  }
+}
+process.exit(failed ? 1 : 0);

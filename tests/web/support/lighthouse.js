@@ -1,0 +1,75 @@
+// Lighthouse through its Node API on Debian's Chromium, with its mobile
+// preset (its default configuration) or its desktop one. Each run starts a
+// Chromium of its own, with a profile of its own and the debugging port
+// the browser itself picks, serves the page from a server of its own, and
+// gives back Lighthouse's report (the "lhr") of the categories asked for.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import lighthouse from 'lighthouse';
+import desktopConfig from 'lighthouse/core/config/desktop-config.js';
+import puppeteer from 'puppeteer-core';
+import { chromiumQuietArgs, chromiumSandboxArgs, executables } from './browsers.js';
+import { startServer } from './server.js';
+
+export const presets = { mobile: undefined, desktop: desktopConfig };
+
+// Lighthouse's own waits, raised for a busy two-core machine: they only
+// bound how long it waits for the page to load and settle.
+const waits = { maxWaitForFcp: 90000, maxWaitForLoad: 120000 };
+
+export async function runLighthouse(folder, preset, categories) {
+  if (!(preset in presets)) throw new Error(`no Lighthouse preset ${preset}`);
+  const server = await startServer(folder);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-lighthouse-'));
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      browser: 'chrome', executablePath: executables.chromium, headless: true, userDataDir: profile,
+      defaultViewport: null, args: [...chromiumQuietArgs, ...chromiumSandboxArgs],
+    });
+    const port = Number(new URL(browser.wsEndpoint()).port);
+    const result = await lighthouse(server.url, {
+      port, output: 'json', logLevel: 'error', onlyCategories: categories, ...waits,
+    }, presets[preset]);
+    if (!result) throw new Error('Lighthouse gave no report');
+    return result.lhr;
+  } finally {
+    await browser?.close().catch(() => {});
+    await server.stop();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Every audit of a category that scored below 1 or could not be run, with
+// its title, its details and Lighthouse's own error, if any; those that
+// only inform (no score) are left out.
+export function shortfalls(lhr, categoryId) {
+  return lhr.categories[categoryId].auditRefs
+    .map((ref) => ({ ...lhr.audits[ref.id], weight: ref.weight }))
+    .filter((audit) => audit.scoreDisplayMode === 'error' || (typeof audit.score === 'number' && audit.score < 1))
+    .map((audit) => ({
+      id: audit.id, title: audit.title, score: audit.score, weight: audit.weight, displayValue: audit.displayValue,
+      errorMessage: audit.errorMessage, explanation: audit.explanation, details: audit.details,
+    }));
+}
+
+function describeValue(value) {
+  if (value && value.type === 'node') {
+    return `${value.selector} ${value.snippet}${value.explanation ? ` (${value.explanation.replace(/\n/g, ' ')})` : ''}`;
+  }
+  return typeof value === 'object' ? JSON.stringify(value) : String(value);
+}
+
+// An audit as lines: its id, title and score, then its error, its
+// explanation and each item of its details.
+export function describeAudit(audit) {
+  const lines = [`  ${audit.id} "${audit.title}": score ${audit.score ?? 'none'}, weight ${audit.weight}` +
+    `${audit.displayValue ? `, ${audit.displayValue}` : ''}`];
+  if (audit.errorMessage) lines.push(`    error: ${audit.errorMessage}`);
+  if (audit.explanation) lines.push(`    ${audit.explanation}`);
+  for (const item of audit.details?.items ?? []) {
+    lines.push(`    ${Object.entries(item).map(([key, value]) => `${key}: ${describeValue(value)}`).join('; ')}`);
+  }
+  return lines.join('\n');
+}
