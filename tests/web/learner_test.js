@@ -218,7 +218,7 @@ const cases = {
       await waitForProbes(driver, fills, `the drawing in a window of ${turned.size.join(' x ')}`);
       log(`turned: a window of ${turned.size.join(' x ')}, ${fills.length} fills where the view puts them`);
 
-      await driver.setViewportSize({ width, height });
+      await driver.setViewport(width, height);
       await waitFor('the window back at its size', async () => {
         const facts = await windowOnScreen(driver);
         return { ...facts, done: facts.onScreen && facts.size[0] === upright.size[0] && facts.size[1] === upright.size[1] };

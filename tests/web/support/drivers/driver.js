@@ -4,6 +4,7 @@
 // over selenium-webdriver is in selenium.js. Every adapter has:
 //   engine            'chromium', 'firefox' or 'webkit'
 //   evaluate(fn, arg) runs fn in the page with one argument, returns its result
+//                     (fn may be a script's source instead)
 //   move(x, y, {steps}), down({button}), up({button}), click(x, y, {button})
 //                     the mouse, in page pixels; button left, middle or right
 //   key(name), keyDown(name), keyUp(name)

@@ -157,7 +157,9 @@ export function webkitDriver(webdriver) {
     engine: 'webkit',
     native: webdriver,
     touch: null,
+    // fn a function, or a script's source (run for its effect).
     evaluate(fn, arg) {
+      if (typeof fn === 'string') return webdriver.executeScript(fn);
       return webdriver.executeScript(`return (${fn})(arguments[0]);`, arg);
     },
     async move(x, y, { steps = 1 } = {}) {
