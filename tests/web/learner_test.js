@@ -337,6 +337,7 @@ const cases = {
   // screen shows, and the program still sees 512 x 512 page pixels: dots
   // are 10 and lines 5 page pixels wide, and both sit under the presses.
   'pixel-ratio': {
+    engines: ['chromium', 'webkit'],
     open: () => ({ pixelRatio: Number(options.ratio) }),
     async run(session) {
       const { driver } = session;
@@ -587,6 +588,7 @@ const cases = {
   // with the notice of lost graphics shown, finds every control named and
   // every text in contrast with its background.
   'keyboard-and-contrast': {
+    engines: ['chromium', 'webkit'],
     async run(session) {
       const { driver } = session;
       const canvas = await driver.evaluate(() => {
@@ -611,13 +613,12 @@ const cases = {
       await driver.key('Tab');
       const download = await driver.downloads.next(() => driver.key(' '));
       assert.equal(download.name, 'trianglade.png');
-      // axe-core's script goes in through playwright's own page.
-      await assertAxeClean(session.page, 'after the keys', log);
+      await assertAxeClean(driver, 'after the keys', log);
       await driver.evaluate(() => window.Module.ctx.getExtension('WEBGL_lose_context').loseContext());
       await waitFor('the notice of lost graphics', () => driver.evaluate(() => ({
         done: !document.getElementById('graphics-lost').hidden,
       })));
-      await assertAxeClean(session.page, 'with the notice of lost graphics shown', log);
+      await assertAxeClean(driver, 'with the notice of lost graphics shown', log);
     },
   },
 };
@@ -635,9 +636,9 @@ if (!(test.engines || ['chromium']).includes(options.browser)) {
 const folder = test.folder ? test.folder() : options.page;
 const openOptions = typeof test.open === 'function' ? test.open() : test.open;
 // Chromium as a learner's device through playwright-core; WebKit as a
-// desktop browser at pixel ratio 1 through selenium-webdriver.
+// desktop browser through selenium-webdriver, with a pixel ratio only.
 const session = options.browser === 'chromium' ? await openLearnerPage(folder, openOptions)
-  : await openPage(options.browser, folder);
+  : await openPage(options.browser, folder, { pixelRatio: openOptions?.pixelRatio ?? 1 });
 const label = `${name}${options.scene ? ` ${path.basename(options.scene)}` : ''}${options.ratio ? ` at ${options.ratio}` : ''}` +
   ` in ${options.browser}`;
 let failed = false;

@@ -2,7 +2,7 @@
 // screen): WCAG 2.2 A and AA and axe's best practices. Its script goes in
 // through the driver's evaluate, which the page's content security policy
 // does not govern, so the page's own policy stays as it is. Works on a
-// puppeteer or a playwright page alike.
+// puppeteer or a playwright page and on any driver of drivers/driver.js.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 

@@ -69,9 +69,13 @@ export async function waitForFirstFrame(driver, pixelRatio = 1, windowSize = [51
 }
 
 // A page in Chromium or Firefox through puppeteer-core, or in WebKit
-// through selenium-webdriver; webgl2 false starts the browser without it.
+// through selenium-webdriver; webgl2 false starts the browser without it,
+// and WebKit takes a whole pixel ratio.
 // A session's driver.native is the driver's own page.
-export async function openPage(engine, folder, { webgl2 = true, waitForProgram = true, viewport, launch: extra = {} } = {}) {
+export async function openPage(engine, folder, {
+  webgl2 = true, waitForProgram = true, viewport, launch: extra = {}, pixelRatio = 1,
+} = {}) {
+  if (pixelRatio !== 1 && engine !== 'webkit') throw new Error(`the ${engine} session takes no pixel ratio`);
   const errors = [];
   const foreign = [];
   const hooks = engine === 'webkit' ? [webkitHookSource] : null;
@@ -85,7 +89,7 @@ export async function openPage(engine, folder, { webgl2 = true, waitForProgram =
   let driver;
   try {
     if (engine === 'webkit') {
-      const webkit = await launchWebKit({ width, height, webgl: webgl2 });
+      const webkit = await launchWebKit({ width, height, webgl: webgl2, pixelRatio });
       closeBrowser = webkit.close;
       driver = webkitDriver(webkit.webdriver);
       // Run before the page's own scripts on every later load.
@@ -116,7 +120,7 @@ export async function openPage(engine, folder, { webgl2 = true, waitForProgram =
       driver.initScript = (fn) => page.evaluateOnNewDocument(fn);
     }
     await driver.goto(server.url);
-    if (waitForProgram) await waitForFirstFrame(driver);
+    if (waitForProgram) await waitForFirstFrame(driver, pixelRatio);
   } catch (error) {
     await close();
     throw error;
@@ -127,7 +131,7 @@ export async function openPage(engine, folder, { webgl2 = true, waitForProgram =
   return {
     engine,
     driver,
-    pixelRatio: 1,
+    pixelRatio,
     // WebKit's: the page's tab closed, as the last one, and one opened again.
     ...(engine === 'webkit' ? { closeTab: () => closeWebKitTab(driver.native), openTab: (url) => driver.goto(url) } : {}),
     served: server.served,

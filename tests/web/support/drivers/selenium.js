@@ -82,14 +82,18 @@ async function fitViewport(webdriver, width, height) {
 }
 
 // Starts WebKitWebDriver and MiniBrowser; webgl false starts it with
-// WebGL (and so WebGL 2) switched off.
-export async function launchWebKit({ width = 1280, height = 1200, webgl = true } = {}) {
+// WebGL (and so WebGL 2) switched off. A pixel ratio is GTK's window
+// scale, a whole number (the X screen must have room for the window).
+export async function launchWebKit({ width = 1280, height = 1200, webgl = true, pixelRatio = 1 } = {}) {
+  if (!Number.isInteger(pixelRatio) || pixelRatio < 1) throw new Error(`WebKitGTK scales windows by whole numbers, not ${pixelRatio}`);
   for (const file of Object.values(webkitExecutables)) {
     if (!fs.existsSync(file)) throw new Error(`no ${file} (Debian: webkit2gtk-driver)`);
   }
   if (!process.env.DISPLAY) throw new Error('MiniBrowser needs DISPLAY (an X server): it has no headless mode');
   const port = await freePort();
-  const child = spawn(webkitExecutables.driver, [`--port=${port}`, '--host=127.0.0.1'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = spawn(webkitExecutables.driver, [`--port=${port}`, '--host=127.0.0.1'], {
+    stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, GDK_SCALE: String(pixelRatio) },
+  });
   let driverLog = '';
   child.stderr.on('data', (chunk) => {
     driverLog = (driverLog + chunk).slice(-4000);
@@ -190,12 +194,13 @@ export function webkitDriver(webdriver) {
     async keyUp(name) {
       await actions().keyUp(keyCode(name)).perform();
     },
-    // The page's viewport as a PNG, cut to clip (page pixels).
+    // The page's viewport as a PNG in device pixels, cut to clip (page pixels).
     async screenshot(clip) {
       const whole = PNG.sync.read(Buffer.from(await webdriver.takeScreenshot(), 'base64'));
       if (!clip) return PNG.sync.write(whole);
-      const part = new PNG({ width: Math.round(clip.width), height: Math.round(clip.height) });
-      PNG.bitblt(whole, part, Math.round(clip.x), Math.round(clip.y), part.width, part.height, 0, 0);
+      const ratio = await driver.evaluate(() => window.devicePixelRatio);
+      const part = new PNG({ width: Math.round(clip.width * ratio), height: Math.round(clip.height * ratio) });
+      PNG.bitblt(whole, part, Math.round(clip.x * ratio), Math.round(clip.y * ratio), part.width, part.height, 0, 0);
       return PNG.sync.write(part);
     },
     setViewport: (width, height) => fitViewport(webdriver, width, height),
