@@ -1,7 +1,7 @@
 // The page's figures in each engine it is proven in, Chromium, Firefox and
 // WebKit, measured in one run through the tests' driver interface: the
-// time from navigation to the first drawn frame (a new browser profile
-// each time), Rotate's pace in steps of 10 degrees per second, and a full
+// time from navigation to the first drawn frame (the first visit, in a new
+// browser profile each time), Rotate's pace in steps of 10 degrees per second, and a full
 // redraw of the benchmark build's large drawing. Firefox and WebKit need
 // the X server of DISPLAY. Prints "name=value" lines for scripts/bench.sh.
 // Usage: node bench/web_engines_bench.js BENCH_PAGE_DIR PAGE_DIR
@@ -18,40 +18,43 @@ const warmUpMs = 2000;
 const print = (name, value) => console.log(`${name}=${value}`);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// A script run before the page's own watches each animation frame for the
+// canvas's first white pixel; performance.now() counts from the start of
+// the navigation.
+function watchFirstFrame() {
+  const watch = () => {
+    const gl = window.Module && window.Module.ctx;
+    if (gl) {
+      const pixel = new Uint8Array(4);
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      if (pixel[0] === 255 && pixel[1] === 255 && pixel[2] === 255) {
+        window.firstFrameAt = performance.now();
+        return;
+      }
+    }
+    requestAnimationFrame(watch);
+  };
+  requestAnimationFrame(watch);
+}
+
 async function firstFrame(engine) {
   const times = [];
   for (let i = 0; i < navigations; i++) {
-    const session = await openPage(engine, pageFolder);
+    const session = await openPage(engine, pageFolder, { beforeLoad: watchFirstFrame });
     try {
-      await session.driver.initScript(() => {
-        const watch = () => {
-          const gl = window.Module && window.Module.ctx;
-          if (gl) {
-            const pixel = new Uint8Array(4);
-            gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-            if (pixel[0] === 255 && pixel[1] === 255 && pixel[2] === 255) {
-              window.firstFrameAt = performance.now();
-              return;
-            }
-          }
-          requestAnimationFrame(watch);
-        };
-        requestAnimationFrame(watch);
-      });
-      // The first load installed the service worker; this one is timed.
-      await session.driver.goto(new URL(`?${i}`, session.url).href);
-      let at;
-      for (let tries = 0; tries < 400 && at === undefined; tries++) {
-        at = await session.driver.evaluate(() => window.firstFrameAt);
-        if (at === undefined) await new Promise((resolve) => setTimeout(resolve, 25));
+      let at = null;
+      for (let tries = 0; tries < 400 && at === null; tries++) {
+        at = (await session.driver.evaluate(() => window.firstFrameAt)) ?? null;
+        if (at === null) await new Promise((resolve) => setTimeout(resolve, 25));
       }
-      if (at === undefined) throw new Error(`${engine}: no first frame`);
+      if (at === null) throw new Error(`${engine}: no first frame`);
       times.push(at);
     } finally {
       await session.close();
     }
   }
   print(`web.${engine}.first_frame.median_ms`, median(times).toFixed(1));
+  print(`web.${engine}.first_frame.range_ms`, `${Math.min(...times).toFixed(1)}-${Math.max(...times).toFixed(1)}`);
 }
 
 async function rotation(engine) {

@@ -73,7 +73,7 @@ export async function waitForFirstFrame(driver, pixelRatio = 1, windowSize = [51
 // and WebKit takes a whole pixel ratio.
 // A session's driver.native is the driver's own page.
 export async function openPage(engine, folder, {
-  webgl2 = true, waitForProgram = true, viewport, launch: extra = {}, pixelRatio = 1,
+  webgl2 = true, waitForProgram = true, viewport, launch: extra = {}, pixelRatio = 1, beforeLoad = null,
 } = {}) {
   if (pixelRatio !== 1 && engine !== 'webkit') throw new Error(`the ${engine} session takes no pixel ratio`);
   const errors = [];
@@ -119,6 +119,8 @@ export async function openPage(engine, folder, {
       driver = puppeteerDriver(page, engine);
       driver.initScript = (fn) => page.evaluateOnNewDocument(fn);
     }
+    // beforeLoad: a function to run in the page before its own scripts.
+    if (beforeLoad) await driver.initScript(beforeLoad);
     await driver.goto(server.url);
     if (waitForProgram) await waitForFirstFrame(driver, pixelRatio);
   } catch (error) {
