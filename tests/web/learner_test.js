@@ -1,9 +1,11 @@
-// The page as a learner meets it, in headless Chromium through
-// playwright-core, one case per run: fingers on a touch screen, the Finish
-// and Save PNG buttons, the drawing at pixel ratios 1, 1.5 and 2, the page
-// installed and opened again with no network, a new version taking over,
-// the graphics lost and given back, and the page worked from the keyboard.
-// Usage: node learner_test.js --page DIR --out DIR --case NAME
+// The page as a learner meets it, one case per run: fingers on a touch
+// screen, the Finish and Save PNG buttons, the drawing at pixel ratios 1,
+// 1.5 and 2, the page installed and opened again with no network, a new
+// version taking over, the graphics lost and given back, and the page
+// worked from the keyboard. In headless Chromium through playwright-core,
+// a learner's device; each case that WebKit's driver can drive names
+// webkit among its engines.
+// Usage: node learner_test.js [--browser chromium|webkit] --page DIR --out DIR --case NAME
 //          [--scene FILE --desktop DIR] [--ratio R] [--version V]
 import assert from 'node:assert/strict';
 import fs from 'node:fs';

@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import { parseArgs } from 'node:util';
 import { openPage, pageFiles, waitForFirstFrame } from './support/session.js';
-import { canvasPicture, probeFailures } from './support/picture.js';
-import { canvasOrigin, clickCanvas, shiftF10, waitForMenus as waitForMenusOpen } from './support/player.js';
+import { probeFailures } from './support/picture.js';
+import { canvasOrigin, clickCanvas, pollPicture, shiftF10, waitForMenus as waitForMenusOpen } from './support/player.js';
 
 const { values: options } = parseArgs({
   options: { browser: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' }, case: { type: 'string' } },
@@ -35,15 +35,7 @@ async function waitForWindowCorner(driver, width, height) {
   throw new Error(`the window did not fit a page of ${width} x ${height}`);
 }
 
-async function waitForProbes(driver, probes) {
-  let failures = 'never read';
-  for (let tries = 0; tries < 100; tries++) {
-    failures = probeFailures(await canvasPicture(driver), probes);
-    if (failures === null) return;
-    await sleep(30);
-  }
-  throw new Error(failures);
-}
+const waitForProbes = (driver, probes) => pollPicture(driver, (picture) => probeFailures(picture, probes), 'the probes');
 
 const cases = {
   // Its own files and nothing else (the service worker, once it is in
