@@ -15,7 +15,11 @@ import { leaveScreenshot, sessionProblems, waitForFirstFrame } from './session.j
 
 const executablePath = executables.chromium;
 
-export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, mobile = false, viewport, windowSize } = {}) {
+// With clock, the page's time is playwright's (context.clock), installed
+// before the page loads and flowing until a test pauses it.
+export async function openLearnerPage(folder, {
+  pixelRatio = 1, touch = false, mobile = false, viewport, windowSize, clock = false,
+} = {}) {
   if (!fs.existsSync(executablePath)) throw new Error(`no chromium at ${executablePath}`);
   const server = await startServer(folder);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-learner-'));
@@ -57,6 +61,7 @@ export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, m
     let page = context.pages()[0];
     if (page) watch(page);
     else page = await context.newPage();
+    if (clock) await context.clock.install();
     await page.goto(server.url, { waitUntil: 'load' });
     await waitForFirstFrame(page, pixelRatio, windowSize);
     const session = {
