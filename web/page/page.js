@@ -22,6 +22,13 @@
   canvas.addEventListener('webglcontextcreationerror', function (event) {
     reason = event.statusMessage || '';
   });
+  // Made at the size the page's style gives the window, in device pixels,
+  // the context's drawing buffer need not be made again when the window
+  // takes that size (which would wait for the graphics process).
+  var box = canvas.getBoundingClientRect();
+  var ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+  canvas.width = Math.round(box.width * ratio);
+  canvas.height = Math.round(box.height * ratio);
   var context = canvas.getContext('webgl2', {
     alpha: false, depth: true, stencil: false, antialias: false, preserveDrawingBuffer: true,
   });

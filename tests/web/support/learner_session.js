@@ -17,7 +17,11 @@ import { leaveScreenshot, sessionProblems, waitForFirstFrame } from './session.j
 
 const executablePath = executables.chromium;
 
-export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, mobile = false, viewport, windowSize } = {}) {
+// With clock, the page's time is playwright's (context.clock), installed
+// before the page loads and flowing until a test pauses it.
+export async function openLearnerPage(folder, {
+  pixelRatio = 1, touch = false, mobile = false, viewport, windowSize, clock = false,
+} = {}) {
   if (!fs.existsSync(executablePath)) throw new Error(`no chromium at ${executablePath}`);
   const server = await startServer(folder);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-learner-'));
@@ -99,6 +103,7 @@ export async function openLearnerPage(folder, { pixelRatio = 1, touch = false, m
       leaveScreenshot: (out, name) => leaveScreenshot(driver, out, name),
       close,
     };
+    if (clock) await context.clock.install();
     await driver.goto(server.url);
     await waitForFirstFrame(driver, pixelRatio, windowSize);
     return session;
