@@ -5,8 +5,8 @@
 # (ctest labels e2e and desktop), the checks of the cross-built Windows
 # program and its zip, the end-to-end tests again with that program under
 # Wine (label windows), and the browser version's page with the same scenes
-# in Chromium and Firefox (label web); then the sanitizer build of the unit
-# tests, a bounded fuzzing run and the program under valgrind.
+# in Chromium, Firefox and WebKit (label web); then the sanitizer build of
+# the unit tests, a bounded fuzzing run and the program under valgrind.
 # Exits non-zero when any fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
