@@ -102,6 +102,8 @@ export async function launchWebKit({ width = 1280, height = 1200, webgl = true, 
   const stopDriver = () => {
     if (child.exitCode === null) child.kill();
   };
+  // Not left running by a test that ends without closing its session.
+  process.once('exit', stopDriver);
   let webdriver;
   try {
     await waitForDriver(url, child);
