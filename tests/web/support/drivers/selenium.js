@@ -90,23 +90,34 @@ export async function launchWebKit({ width = 1280, height = 1200, webgl = true, 
     if (!fs.existsSync(file)) throw new Error(`no ${file} (Debian: webkit2gtk-driver)`);
   }
   if (!process.env.DISPLAY) throw new Error('MiniBrowser needs DISPLAY (an X server): it has no headless mode');
-  const port = await freePort();
-  const child = spawn(webkitExecutables.driver, [`--port=${port}`, '--host=127.0.0.1'], {
-    stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, GDK_SCALE: String(pixelRatio) },
-  });
+  let child;
+  let url;
   let driverLog = '';
-  child.stderr.on('data', (chunk) => {
-    driverLog = (driverLog + chunk).slice(-4000);
-  });
-  const url = `http://127.0.0.1:${port}`;
   const stopDriver = () => {
-    if (child.exitCode === null) child.kill();
+    if (child && child.exitCode === null) child.kill();
   };
   // Not left running by a test that ends without closing its session.
   process.once('exit', stopDriver);
   let webdriver;
   try {
-    await waitForDriver(url, child);
+    // Another test may take the free port first: the driver then stops at
+    // once, and another port is tried.
+    for (let attempt = 1; ; attempt++) {
+      const port = await freePort();
+      child = spawn(webkitExecutables.driver, [`--port=${port}`, '--host=127.0.0.1'], {
+        stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, GDK_SCALE: String(pixelRatio) },
+      });
+      child.stderr.on('data', (chunk) => {
+        driverLog = (driverLog + chunk).slice(-4000);
+      });
+      url = `http://127.0.0.1:${port}`;
+      try {
+        await waitForDriver(url, child);
+        if (child.exitCode === null) break;
+      } catch (error) {
+        if (child.exitCode === null || attempt === 5) throw error;
+      }
+    }
     const args = ['--automation'];
     if (!webgl) args.push('--enable-webgl=false');
     webdriver = await new Builder().usingServer(url).withCapabilities({
