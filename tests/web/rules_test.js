@@ -104,7 +104,9 @@ const cases = {
       const tenth = await pageNow(page) - start;
       assert.equal(Math.round(tenth), 10 * tickMs + lateMs, `the tenth tick, ${lateMs} ms late, ran at ${tenth.toFixed(0)} ms`);
       assert.equal(await turnedSteps(page), 10, 'ten late ticks made other than ten steps');
-      await page.clock.runFor(1000);
+      // Read 45 ms after a tick: its frame has drawn (a frame comes within
+      // 16 ms), and the next tick is not yet due.
+      await page.clock.runFor(1000 - 15);
       const steps = await turnedSteps(page);
       const at = await pageNow(page) - start;
       assert.equal(steps, Math.floor(at / tickMs) % 36, `at step ${steps} after ${at.toFixed(0)} ms`);
