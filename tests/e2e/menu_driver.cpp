@@ -29,8 +29,6 @@ constexpr int kMenuBorder = 2;
 // that the menu and a submenu fit inside the smallest window used.
 constexpr int kOpenX = 30;
 constexpr int kOpenY = 30;
-// How far from the window's bottom-right corner a click closes a menu.
-constexpr int kCloseInset = 20;
 constexpr int kMenuTimeoutMs = kStateTimeoutMs;
 constexpr int kMaxMenus = 8;
 constexpr int kRepaintEveryMs = 250;
@@ -124,15 +122,16 @@ std::string describeMenu(const MenuWindow &menu) {
     if (!capture(menu.id, picture)) {
         return "the menu could not be read";
     }
-    int black = 0;
-    int white = 0;
+    std::size_t black = 0;
+    std::size_t white = 0;
     for (const std::uint32_t pixel : picture.pixels) {
         black += colorNear(pixel, kBlack) ? 1 : 0;
         white += colorNear(pixel, kWhite) ? 1 : 0;
     }
     const std::size_t total = picture.pixels.size();
     return "the " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " menu is " +
-           std::to_string(black * 100 / total) + "% black, " + std::to_string(white * 100 / total) + "% white";
+           std::to_string(black * 100 / total) + "% black, " + std::to_string(white * 100 / total) +
+           "% white";
 }
 
 // freeglut draws a menu only while it holds the menu visible, which it
@@ -148,9 +147,9 @@ void repaintMenu(const MenuWindow &menu) {
     Display *display = xDisplay();
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
-    const Window cover = XCreateWindow(display, DefaultRootWindow(display), menu.x, menu.y, kCoverSide,
-                                       kCoverSide, 0, CopyFromParent, InputOutput, CopyFromParent,
-                                       CWOverrideRedirect, &attributes);
+    const Window cover =
+        XCreateWindow(display, DefaultRootWindow(display), menu.x, menu.y, kCoverSide, kCoverSide, 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
     XMapRaised(display, cover);
     XSync(display, False);
     XDestroyWindow(display, cover);
@@ -191,8 +190,9 @@ bool waitForHighlight(const MenuWindow &menu, int entry) {
         return moved;
     }
     if (!waitForHighlight(menu, entry)) {
-        return ::testing::AssertionFailure() << "entry " << entry << " of the menu at (" << menu.x << ", "
-                                             << menu.y << ") never showed highlighted: " << describeMenu(menu);
+        return ::testing::AssertionFailure()
+               << "entry " << entry << " of the menu at (" << menu.x << ", " << menu.y
+               << ") never showed highlighted: " << describeMenu(menu);
     }
     return ::testing::AssertionSuccess();
 }
@@ -230,9 +230,8 @@ bool waitForHighlight(const MenuWindow &menu, int entry) {
     if (step && subEntry != kNoSubmenu) {
         MenuWindow submenu{};
         if (!waitForMenu(menu.x + menu.width, menu.y + mainEntry * kEntryHeight, submenu)) {
-            return ::testing::AssertionFailure()
-                   << "no submenu opened beside main entry " << mainEntry << " of the menu at (" << menu.x
-                   << ", " << menu.y << ")";
+            return ::testing::AssertionFailure() << "no submenu opened beside main entry " << mainEntry
+                                                 << " of the menu at (" << menu.x << ", " << menu.y << ")";
         }
         menu = submenu;
         entry = subEntry;

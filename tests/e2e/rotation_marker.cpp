@@ -162,9 +162,9 @@ bool samePicture(const Picture &a, const Picture &b) {
             kStateTimeoutMs)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "the marker did not leave step " << before.step << " within "
-                                         << kStateTimeoutMs << " ms of the Rotate"
-                                         << (now.valid ? "" : ": " + now.problem);
+    return ::testing::AssertionFailure()
+           << "the marker did not leave step " << before.step << " within " << kStateTimeoutMs
+           << " ms of the Rotate" << (now.valid ? "" : ": " + now.problem);
 }
 
 ::testing::AssertionResult waitForTurnToStop() {
@@ -183,8 +183,8 @@ bool samePicture(const Picture &a, const Picture &b) {
             kStateTimeoutMs)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "the marker still moved " << kStateTimeoutMs << " ms after the Rotate"
-                                         << (held.valid ? "" : ": " + held.problem);
+    return ::testing::AssertionFailure() << "the marker still moved " << kStateTimeoutMs
+                                         << " ms after the Rotate" << (held.valid ? "" : ": " + held.problem);
 }
 
 ::testing::AssertionResult waitForStillPicture(Picture &still) {
