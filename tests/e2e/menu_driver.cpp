@@ -96,13 +96,8 @@ bool stillOpen(const MenuWindow &menu) {
     return false;
 }
 
-// Highlighted means most of the entry's band, inside the border, is white;
-// entries not under the pointer are grey, an unpainted menu is black.
-bool entryHighlighted(const MenuWindow &menu, int entry) {
-    Picture picture;
-    if (!capture(menu.id, picture)) {
-        return false;
-    }
+// Most of an entry's band, inside the border, is white.
+bool bandWhite(const Picture &picture, int entry) {
     const int top = kMenuBorder + entry * kEntryHeight + 2;
     const int bottom = top + kEntryHeight - 4;
     int white = 0;
@@ -114,6 +109,24 @@ bool entryHighlighted(const MenuWindow &menu, int entry) {
         }
     }
     return total > 0 && white * 2 > total;
+}
+
+// Highlighted means the entry's band is white and every other entry's is
+// not: entries not under the pointer are grey. A menu that freeglut has not
+// drawn since it was mapped is black, or shows what lay on the screen
+// beneath it, such as the white drawing area: white in every band.
+bool entryHighlighted(const MenuWindow &menu, int entry) {
+    Picture picture;
+    if (!capture(menu.id, picture) || !bandWhite(picture, entry)) {
+        return false;
+    }
+    const int entries = (picture.height - 2 * kMenuBorder) / kEntryHeight;
+    for (int other = 0; other < entries; ++other) {
+        if (other != entry && bandWhite(picture, other)) {
+            return false;
+        }
+    }
+    return entries > 1;
 }
 
 // What the menu shows, for a failure: how much of it is unpainted.
