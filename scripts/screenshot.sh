@@ -12,12 +12,15 @@
 # Builds the harness with the screenshot preset, or uses the e2e_tests
 # binary named in TRIANGLADE_E2E_TESTS; builds the page with
 # scripts/web.sh, or uses the one in the folder TRIANGLADE_WEB_PAGE names.
+# It installs nothing, since a test runs it (tests/package/check_screenshot.sh):
+# a missing Debian package or browser driver stops it with the command that
+# installs it; scripts/test.sh installs them all.
 # Usage: screenshot.sh [OUT_PNG]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
 . "$root/scripts/packages.sh"
-bash "$root/scripts/deps.sh" "${screenshotPackages[@]}" "${webPackages[@]}" chromium nodejs
+bash "$root/scripts/deps.sh" --check "${screenshotPackages[@]}" "${webPackages[@]}" chromium nodejs
 out=${1:-$root/docs/screenshot.png}
 mkdir -p "$(dirname "$out")"
 out=$(cd "$(dirname "$out")" && pwd)/$(basename "$out")
@@ -47,7 +50,7 @@ if [ -z "$page" ]; then
   page=$root/build-web
 fi
 [ -d "$root/tests/web/node_modules" ] ||
-  (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >&2)
+  fail "the browser drivers are missing: install them with: (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci)"
 node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scene" --page "$page" --out "$webOut" ||
   fail "the screenshot scene failed in the browser"
 convert "$webOut" -strip -define png:exclude-chunks=date,time "png24:$webOut"

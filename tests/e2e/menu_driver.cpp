@@ -1,7 +1,11 @@
 // The pop-up menus are found through the window tree rather than guessed:
 // each open menu is a viewable "freeglut menu" child of the root. Entries
 // are 25 pixels high inside a 2 pixel border; a submenu opens to the right
-// of its parent, level with the entry that holds it.
+// of its parent, level with the entry that holds it. freeglut maps a menu
+// only once it has placed and sized it, and takes a press on a menu at the
+// press's own pixel: so the driver acts once the menu it needs shows where
+// it belongs and the program has drawn the entry under the pointer
+// highlighted, and clicks there once.
 #include "tests/e2e/menu_driver.h"
 
 #include "tests/e2e/picture.h"
@@ -12,6 +16,10 @@
 
 #include <X11/Xutil.h>
 
+#include <chrono>
+#include <cstdint>
+#include <string>
+
 namespace {
 
 constexpr const char *kMenuTitle = "freeglut menu";
@@ -21,10 +29,9 @@ constexpr int kMenuBorder = 2;
 // that the menu and a submenu fit inside the smallest window used.
 constexpr int kOpenX = 30;
 constexpr int kOpenY = 30;
-// How far from the window's bottom-right corner a click closes a menu.
-constexpr int kCloseInset = 20;
-constexpr int kMenuTimeoutMs = 3000;
+constexpr int kMenuTimeoutMs = kStateTimeoutMs;
 constexpr int kMaxMenus = 8;
+constexpr int kRepaintEveryMs = 250;
 
 struct MenuWindow {
     Window id;
@@ -60,16 +67,14 @@ void windowOrigin(int &x, int &y) {
     XTranslateCoordinates(display, programWindow(), DefaultRootWindow(display), 0, 0, &x, &y, &child);
 }
 
-// Waits for an open menu at root position (x, y), or for any open menu
-// other than exclude when x is negative.
-bool waitForMenu(int x, int y, Window exclude, MenuWindow &found) {
+// Waits for an open menu with its top-left corner at the root position (x, y).
+bool waitForMenu(int x, int y, MenuWindow &found) {
     return pollUntil(
         [&] {
             MenuWindow menus[kMaxMenus];
             const int count = openMenus(menus);
             for (int i = 0; i < count; ++i) {
-                const bool placed = x < 0 ? menus[i].id != exclude : menus[i].x == x && menus[i].y == y;
-                if (placed) {
+                if (menus[i].x == x && menus[i].y == y) {
                     found = menus[i];
                     return true;
                 }
@@ -79,13 +84,20 @@ bool waitForMenu(int x, int y, Window exclude, MenuWindow &found) {
         kMenuTimeoutMs);
 }
 
-// Highlighted means most of the entry's band, inside the border, is white;
-// entries not under the pointer are grey, an unpainted menu is black.
-bool entryHighlighted(const MenuWindow &menu, int entry) {
-    Picture picture;
-    if (!capture(menu.id, picture)) {
-        return false;
+// The menu is still open where it was.
+bool stillOpen(const MenuWindow &menu) {
+    MenuWindow menus[kMaxMenus];
+    const int count = openMenus(menus);
+    for (int i = 0; i < count; ++i) {
+        if (menus[i].id == menu.id && menus[i].x == menu.x && menus[i].y == menu.y) {
+            return true;
+        }
     }
+    return false;
+}
+
+// Most of an entry's band, inside the border, is white.
+bool bandWhite(const Picture &picture, int entry) {
     const int top = kMenuBorder + entry * kEntryHeight + 2;
     const int bottom = top + kEntryHeight - 4;
     int white = 0;
@@ -99,7 +111,87 @@ bool entryHighlighted(const MenuWindow &menu, int entry) {
     return total > 0 && white * 2 > total;
 }
 
-// Moves onto the entry's middle, in window pixels, and waits for its highlight.
+// Highlighted means the entry's band is white and every other entry's is
+// not: entries not under the pointer are grey. A menu that freeglut has not
+// drawn since it was mapped is black, or shows what lay on the screen
+// beneath it, such as the white drawing area: white in every band.
+bool entryHighlighted(const MenuWindow &menu, int entry) {
+    Picture picture;
+    if (!capture(menu.id, picture) || !bandWhite(picture, entry)) {
+        return false;
+    }
+    const int entries = (picture.height - 2 * kMenuBorder) / kEntryHeight;
+    for (int other = 0; other < entries; ++other) {
+        if (other != entry && bandWhite(picture, other)) {
+            return false;
+        }
+    }
+    return entries > 1;
+}
+
+// What the menu shows, for a failure: how much of it is unpainted.
+std::string describeMenu(const MenuWindow &menu) {
+    Picture picture;
+    if (!capture(menu.id, picture)) {
+        return "the menu could not be read";
+    }
+    std::size_t black = 0;
+    std::size_t white = 0;
+    for (const std::uint32_t pixel : picture.pixels) {
+        black += colorNear(pixel, kBlack) ? 1 : 0;
+        white += colorNear(pixel, kWhite) ? 1 : 0;
+    }
+    const std::size_t total = picture.pixels.size();
+    return "the " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " menu is " +
+           std::to_string(black * 100 / total) + "% black, " + std::to_string(white * 100 / total) +
+           "% white";
+}
+
+// freeglut draws a menu only while it holds the menu visible, which it
+// learns from the server's visibility events; a submenu opened on a busy
+// machine sometimes stays unpainted (all black) while it follows the
+// pointer all the same (seen in about 1 of 8 plays of the screenshot scene
+// with six scenes at once). A window passing over a corner of it, as any
+// pop-up of another program may, makes the server send those events and
+// an exposure, and freeglut then draws the menu as it stands. The corner
+// is the border's, away from the pointer.
+void repaintMenu(const MenuWindow &menu) {
+    constexpr unsigned int kCoverSide = 2;
+    Display *display = xDisplay();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window cover =
+        XCreateWindow(display, DefaultRootWindow(display), menu.x, menu.y, kCoverSide, kCoverSide, 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+}
+
+// Waits until the program draws the entry highlighted, asking for a fresh
+// exposure of the menu now and then while it does not: each is an event
+// that makes freeglut draw the menu as it stands, so a late one only costs
+// time.
+bool waitForHighlight(const MenuWindow &menu, int entry) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastRepaint{};
+    return pollUntil(
+        [&] {
+            if (entryHighlighted(menu, entry)) {
+                return true;
+            }
+            if (Clock::now() - lastRepaint >= std::chrono::milliseconds(kRepaintEveryMs)) {
+                repaintMenu(menu);
+                lastRepaint = Clock::now();
+            }
+            return false;
+        },
+        kMenuTimeoutMs);
+}
+
+// Moves onto the entry's middle, in window pixels, and waits for the
+// program to draw it highlighted.
 ::testing::AssertionResult hoverEntry(const MenuWindow &menu, int entry, int &pointerX, int &pointerY) {
     int originX = 0;
     int originY = 0;
@@ -110,9 +202,10 @@ bool entryHighlighted(const MenuWindow &menu, int entry) {
     if (!moved) {
         return moved;
     }
-    if (!pollUntil([&] { return entryHighlighted(menu, entry); }, kMenuTimeoutMs)) {
-        return ::testing::AssertionFailure() << "entry " << entry << " of the menu at (" << menu.x << ", "
-                                             << menu.y << ") never showed highlighted";
+    if (!waitForHighlight(menu, entry)) {
+        return ::testing::AssertionFailure()
+               << "entry " << entry << " of the menu at (" << menu.x << ", " << menu.y
+               << ") never showed highlighted: " << describeMenu(menu);
     }
     return ::testing::AssertionSuccess();
 }
@@ -128,14 +221,14 @@ bool entryHighlighted(const MenuWindow &menu, int entry) {
         return step;
     }
     windowOrigin(originX, originY);
-    if (!waitForMenu(originX + openX, originY + openY, 0, menu)) {
+    if (!waitForMenu(originX + openX, originY + openY, menu)) {
         return ::testing::AssertionFailure()
                << "no menu opened at (" << openX << ", " << openY << ") after a right click";
     }
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult tryMenuEntry(int mainEntry, int subEntry) {
+::testing::AssertionResult chooseFreeglutEntry(int mainEntry, int subEntry) {
     MenuWindow menu{};
     int originX = 0;
     int originY = 0;
@@ -149,8 +242,9 @@ bool entryHighlighted(const MenuWindow &menu, int entry) {
     int entry = mainEntry;
     if (step && subEntry != kNoSubmenu) {
         MenuWindow submenu{};
-        if (!waitForMenu(-1, -1, menu.id, submenu)) {
-            return ::testing::AssertionFailure() << "no submenu opened from main entry " << mainEntry;
+        if (!waitForMenu(menu.x + menu.width, menu.y + mainEntry * kEntryHeight, submenu)) {
+            return ::testing::AssertionFailure() << "no submenu opened beside main entry " << mainEntry
+                                                 << " of the menu at (" << menu.x << ", " << menu.y << ")";
         }
         menu = submenu;
         entry = subEntry;
@@ -159,28 +253,18 @@ bool entryHighlighted(const MenuWindow &menu, int entry) {
     if (!step) {
         return step;
     }
+    // Nothing but this driver moves the pointer or closes a menu; checked
+    // all the same, since a click with no menu open would place a vertex.
     step = pointerIsAt(pointerX, pointerY);
-    if (!step || !entryHighlighted(menu, entry)) {
-        return ::testing::AssertionFailure()
-               << "the entry lost its highlight before the click " << step.message();
+    if (!step || !stillOpen(menu)) {
+        return ::testing::AssertionFailure() << "before the click on entry " << entry << ": "
+                                             << (step ? "the menu closed" : step.message());
     }
     clickButton(kLeftButton);
     if (!pollUntil(menusClosed, kMenuTimeoutMs)) {
         return ::testing::AssertionFailure() << "the menu stayed open after a click on entry " << entry;
     }
     return ::testing::AssertionSuccess();
-}
-
-// A press outside the pop-up closes it; the program ignores the release.
-void closeMenus() {
-    if (menusClosed()) {
-        return;
-    }
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(xDisplay(), programWindow(), &attributes);
-    if (clickAt(kLeftButton, attributes.width - kCloseInset, attributes.height - kCloseInset)) {
-        pollUntil(menusClosed, kMenuTimeoutMs);
-    }
 }
 
 bool covers(const MenuWindow &menu, int rootX, int rootY) {
@@ -215,20 +299,14 @@ bool covers(const MenuWindow &menu, int rootX, int rootY) {
 
 // freeglut's own pop-ups on X, or GLUT for Windows' pop-ups under Wine.
 ::testing::AssertionResult chooseMenuEntry(int mainEntry, int subEntry) {
-    const bool windows = currentSetting() == Setting::kWindows;
-    const auto tryEntry = windows ? tryWindowsMenuEntry : tryMenuEntry;
-    ::testing::AssertionResult first = tryEntry(mainEntry, subEntry);
-    if (first) {
-        return first;
-    }
-    (windows ? closeWindowsPopUps : closeMenus)();
-    ::testing::AssertionResult second = tryEntry(mainEntry, subEntry);
-    if (second) {
-        return second;
+    ::testing::AssertionResult chosen = currentSetting() == Setting::kWindows
+                                            ? chooseWindowsMenuEntry(mainEntry, subEntry)
+                                            : chooseFreeglutEntry(mainEntry, subEntry);
+    if (chosen) {
+        return chosen;
     }
     return ::testing::AssertionFailure()
-           << "menu entry " << mainEntry << "/" << subEntry << " not chosen: first try: " << first.message()
-           << "; second try: " << second.message();
+           << "menu entry " << mainEntry << "/" << subEntry << " not chosen: " << chosen.message();
 }
 
 ::testing::AssertionResult cancelMenu(int openX, int openY, int clickX, int clickY) {

@@ -20,9 +20,9 @@ constexpr int kBlueEntry = 2;
 
 constexpr int kNoSubmenu = -1;
 
-// Chooses a main menu entry, or an entry of its submenu, and waits until
-// every menu is closed again. Tries a second time, after closing a pop-up
-// left open, when the first try does not get through.
+// Chooses a main menu entry, or an entry of its submenu, with one click,
+// and waits until every menu is closed again. What the choice does is for
+// the caller to wait for.
 ::testing::AssertionResult chooseMenuEntry(int mainEntry, int subEntry = kNoSubmenu);
 // Opens the main menu with a right click at the window pixel (openX,
 // openY), then closes it with a left click at (clickX, clickY), which must

@@ -31,6 +31,9 @@ constexpr int kFewestStepsInWatch = 5;
 // on a full set of steps this long after it would otherwise have ended.
 constexpr int kMenuFadeMs = 200;
 constexpr int kAllStepsTimeoutMs = 15000;
+// A turn that stopped holds its step for this long; one that goes on
+// steps every 50 ms when the machine keeps up.
+constexpr int kStoppedHoldMs = 4 * kTickMs;
 constexpr int kStillGapMs = 300;
 constexpr int kStillTimeoutMs = 4000;
 
@@ -144,6 +147,44 @@ bool samePicture(const Picture &a, const Picture &b) {
                << "only " << turned << " steps in " << elapsedMs(start.chosenAt) << " ms";
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult waitForTurnToStart(const MarkerSample &before) {
+    if (!before.valid) {
+        return ::testing::AssertionFailure() << "no marker before the Rotate: " << before.problem;
+    }
+    MarkerSample now;
+    if (pollUntil(
+            [&] {
+                now = sampleMarker();
+                return now.valid && now.step != before.step;
+            },
+            kStateTimeoutMs)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the marker did not leave step " << before.step << " within " << kStateTimeoutMs
+           << " ms of the Rotate" << (now.valid ? "" : ": " + now.problem);
+}
+
+::testing::AssertionResult waitForTurnToStop() {
+    MarkerSample held;
+    Clock::time_point heldSince = Clock::now();
+    if (pollUntil(
+            [&] {
+                const MarkerSample now = sampleMarker();
+                if (!now.valid || !held.valid || now.step != held.step) {
+                    held = now;
+                    heldSince = Clock::now();
+                    return false;
+                }
+                return elapsedMs(heldSince) >= kStoppedHoldMs;
+            },
+            kStateTimeoutMs)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the marker still moved " << kStateTimeoutMs
+                                         << " ms after the Rotate" << (held.valid ? "" : ": " + held.problem);
 }
 
 ::testing::AssertionResult waitForStillPicture(Picture &still) {

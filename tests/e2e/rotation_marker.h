@@ -36,6 +36,11 @@ struct TurnStart {
 // from the first 200 ms, while a closed menu may still show).
 ::testing::AssertionResult watchTurn(const TurnStart &start, int watchMs, bool keep,
                                      std::vector<Picture> &pictures);
+// What a Rotate does, waited for once its menu has closed: the marker
+// leaves the step it stood on before, or it holds one step for longer
+// than a few ticks take.
+::testing::AssertionResult waitForTurnToStart(const MarkerSample &before);
+::testing::AssertionResult waitForTurnToStop();
 // Waits until two pictures 300 ms apart are the same (at most 4 s) and
 // stores the last in still.
 ::testing::AssertionResult waitForStillPicture(Picture &still);

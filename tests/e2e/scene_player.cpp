@@ -25,8 +25,9 @@ struct PlayerState {
     Picture remembered;
     bool hasRemembered = false;
     // Set by every Rotate: when it was chosen, and the marker before and
-    // after it.
+    // after it; turning says whether the last one started the turn.
     bool rotated = false;
+    bool turning = false;
     TurnStart turnStart;
     MarkerSample beforeRotate;
     MarkerSample afterRotate;
@@ -64,6 +65,22 @@ std::vector<Probe> probesOf(const std::vector<PixelCheck> &pixels) {
     return ::testing::AssertionSuccess();
 }
 
+// What Clear does, once its menu has closed: an empty, white picture.
+::testing::AssertionResult waitForEmptyPicture() {
+    ::testing::AssertionResult empty = ::testing::AssertionFailure() << "the window could not be read";
+    pollUntil(
+        [&] {
+            Picture picture;
+            empty = capture(programWindow(), picture) ? onlyDots(picture, {}) : empty;
+            return static_cast<bool>(empty);
+        },
+        kStateTimeoutMs);
+    return empty;
+}
+
+// A choice is confirmed by what it does where the window shows it at once:
+// the turn starts or stops, Clear empties the picture. A colour or a kind
+// shows only in the vertices placed after it, which the scene checks.
 ::testing::AssertionResult chooseEntry(const MenuChoice &menu, PlayerState &state) {
     const bool rotate = menu.mainEntry == kRotateEntry;
     if (rotate) {
@@ -71,11 +88,20 @@ std::vector<Probe> probesOf(const std::vector<PixelCheck> &pixels) {
         state.turnStart = TurnStart{std::chrono::steady_clock::now(), state.beforeRotate.step};
     }
     ::testing::AssertionResult chosen = chooseMenuEntry(menu.mainEntry, menu.subEntry);
-    if (chosen && rotate) {
-        state.rotated = true;
-        state.afterRotate = sampleMarker();
+    if (!chosen) {
+        return chosen;
     }
-    return chosen;
+    if (menu.mainEntry == kClearEntry) {
+        chosen = waitForEmptyPicture();
+        return chosen ? chosen : chosen << " (after Clear)";
+    }
+    if (!rotate) {
+        return chosen;
+    }
+    state.rotated = true;
+    state.afterRotate = sampleMarker();
+    state.turning = !state.turning;
+    return state.turning ? waitForTurnToStart(state.beforeRotate) : waitForTurnToStop();
 }
 
 ::testing::AssertionResult watch(int watchMs, PlayerState &state) {

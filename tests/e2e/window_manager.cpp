@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kManagerStartMs = 10000;
-constexpr int kToolTimeoutMs = 5000;
+constexpr int kManagerStartMs = kStateTimeoutMs;
+constexpr int kToolTimeoutMs = kStateTimeoutMs;
 constexpr int kNotFound = 127;
 
 pid_t managerPid = -1;
@@ -138,7 +138,7 @@ Window focusedWindow() {
 }
 
 ::testing::AssertionResult waitForFocus(Window expected) {
-    if (pollUntil([&] { return focusedWindow() == expected; }, kEffectTimeoutMs)) {
+    if (pollUntil([&] { return focusedWindow() == expected; }, kStateTimeoutMs)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()

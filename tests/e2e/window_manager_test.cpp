@@ -54,7 +54,7 @@ Window openOtherWindow() {
 
 TEST_F(WindowManagerTest, TheClickThatFocusesTheWindowAlsoPlacesAVertex) {
     const Window other = openOtherWindow();
-    ASSERT_TRUE(pollUntil([&] { return mapped(other); }, kEffectTimeoutMs));
+    ASSERT_TRUE(pollUntil([&] { return mapped(other); }, kStateTimeoutMs));
     ASSERT_TRUE(askManagerToRestore(other));
     ASSERT_TRUE(waitForFocus(other));
     ASSERT_TRUE(pressAt(kCorners[0].x, kCorners[0].y));
@@ -76,7 +76,7 @@ TEST_F(WindowManagerTest, MinimisedAndRestoredTheDrawingIsExactlyAsItWas) {
     ASSERT_TRUE(capture(programWindow(), before));
 
     ASSERT_TRUE(askManagerToMinimise(programWindow()));
-    ASSERT_TRUE(pollUntil([] { return !mapped(programWindow()); }, kEffectTimeoutMs))
+    ASSERT_TRUE(pollUntil([] { return !mapped(programWindow()); }, kStateTimeoutMs))
         << "the window is still shown after the manager was asked to minimise it";
     ASSERT_TRUE(programRunning());
     ASSERT_TRUE(askManagerToRestore(programWindow()));

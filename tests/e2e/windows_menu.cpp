@@ -3,9 +3,10 @@
 // is when it handles the press. After a choice Wine hides the pop-ups one
 // at a time, each only once it has waited 2 s for a window manager that is
 // not there: they stay painted meanwhile and the program handles nothing.
-// So this driver holds the pointer still around each click as a person
-// does, moves it away after each choice, judges a pop-up by its pixels
-// rather than by its map state, waits until every pop-up is gone, and reads
+// So this driver acts only once the pop-up it needs shows where it belongs
+// and follows the pointer with its highlight, moves the pointer away after
+// each choice, judges a pop-up by its pixels rather than by its map state,
+// waits until every pop-up is gone before the next step, and reads
 // the entries' layout from the highlight it sees: entries are bands of
 // equal height, and the highlighted one is a band of a colour other than
 // the pop-up's background.
@@ -17,11 +18,9 @@
 #include "tests/e2e/x_session.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <thread>
 
 namespace {
 
@@ -30,12 +29,11 @@ constexpr const char *kMenuTitle = "freeglut menu";
 // fit inside the smallest window used.
 constexpr int kOpenX = 30;
 constexpr int kOpenY = 30;
-// Where the pointer rests after a choice and where a click closes a
-// pop-up left open: this far from the window's bottom-right corner.
+// Where the pointer rests after a choice: this far from the window's
+// bottom-right corner.
 constexpr int kRestInset = 20;
-// How long the pointer stays still before a press and after a release.
-constexpr int kStillMs = 400;
-constexpr int kMenuTimeoutMs = 3000;
+constexpr int kMenuTimeoutMs = kStateTimeoutMs;
+// What Wine waits, per pop-up, for a window manager that is not there.
 constexpr int kHideStallMs = 2000;
 constexpr int kMaxMenus = 8;
 // A highlighted entry is at least this many rows high; a run of text
@@ -178,8 +176,6 @@ template <typename Wanted> bool waitForPopUp(const Wanted &wanted, PopUp &found)
         kMenuTimeoutMs);
 }
 
-void holdStill() { std::this_thread::sleep_for(std::chrono::milliseconds(kStillMs)); }
-
 // The highlighted entry: the tallest run of rows in which a third or more
 // of the pixels have the pop-up's most frequent colour after its
 // background.
@@ -249,14 +245,6 @@ bool highlightIs(const PopUp &popUp, const Band &expected) {
     return ::testing::AssertionSuccess();
 }
 
-// A click as a person makes it: the pointer still before the press and
-// after the release.
-void clickStill(unsigned int button) {
-    holdStill();
-    clickButton(button);
-    holdStill();
-}
-
 void moveToRest() {
     XWindowAttributes attributes{};
     XGetWindowAttributes(xDisplay(), programWindow(), &attributes);
@@ -265,7 +253,7 @@ void moveToRest() {
 
 } // namespace
 
-::testing::AssertionResult tryWindowsMenuEntry(int mainEntry, int subEntry) {
+::testing::AssertionResult chooseWindowsMenuEntry(int mainEntry, int subEntry) {
     PopUp open[kMaxMenus];
     if (!pollUntil([&] { return shownPopUps(open) == 0; }, kMenuTimeoutMs)) {
         return ::testing::AssertionFailure() << "a pop-up shows before the menu was opened";
@@ -274,7 +262,7 @@ void moveToRest() {
     if (!step) {
         return step;
     }
-    clickStill(kRightButton);
+    clickButton(kRightButton);
     // The menu, and the submenu when there is one.
     PopUp seen[2]{};
     int seenCount = 0;
@@ -294,13 +282,9 @@ void moveToRest() {
     if (!step) {
         return step;
     }
-    holdStill();
-    const PopUp &chosen = seen[seenCount - 1];
-    if (!highlightIs(chosen, highlight)) {
-        return ::testing::AssertionFailure() << "the entry lost its highlight before the click";
-    }
+    // The click picks the entry at its own pixel, whatever the pointer does
+    // after it: Wine hands the program the position each event had.
     clickButton(kLeftButton);
-    holdStill();
     moveToRest();
     if (!waitUntilGone(seen, seenCount)) {
         return ::testing::AssertionFailure()
@@ -319,7 +303,7 @@ void moveToRest() {
     if (!step) {
         return step;
     }
-    clickStill(kRightButton);
+    clickButton(kRightButton);
     PopUp menu{};
     if (!waitForPopUp([&](const PopUp &popUp) { return popUp.x == openX && popUp.y == openY; }, menu)) {
         return ::testing::AssertionFailure()
@@ -335,23 +319,10 @@ void moveToRest() {
     if (!step) {
         return step;
     }
-    clickStill(kLeftButton);
+    clickButton(kLeftButton);
     if (!waitUntilGone(&menu, 1)) {
         return ::testing::AssertionFailure()
                << "the pop-up still showed after a click at (" << clickX << ", " << clickY << ")";
     }
     return ::testing::AssertionSuccess();
-}
-
-// A click outside the pop-ups closes them; the program never sees it.
-void closeWindowsPopUps() {
-    PopUp popUps[kMaxMenus];
-    const int count = shownPopUps(popUps);
-    if (count == 0) {
-        return;
-    }
-    moveToRest();
-    clickStill(kLeftButton);
-    (void)movePointer(kRestInset, kRestInset);
-    waitUntilGone(popUps, count);
 }

@@ -1,12 +1,12 @@
 // XTest events are sent to the server and synced, so once a call returns
 // the server has queued the event for the program.
 //
-// Under a window manager a press goes to the manager first: it holds the
-// pointer's events back until it has handled the press, then lets it
-// through to the program, while keys go straight to the focused window. So
-// there a click is done only once the server reports no button down (the
-// release has gone through, after the press), and a key follows a click no
-// sooner than a person's fingers would.
+// Under a window manager a press goes to the manager first: it freezes the
+// pointer until it has handled the press, then replays it to the program,
+// while keys go straight to the focused window. The server reports a button
+// up only once it has delivered the release, after the replayed press; so a
+// click is done only once no button shows down, and a key sent after that
+// reaches the program after the click.
 #include "tests/e2e/x_input.h"
 
 #include "tests/e2e/window_manager.h"
@@ -14,17 +14,11 @@
 
 #include <X11/extensions/XTest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
-constexpr int kPointerTimeoutMs = 2000;
+constexpr int kPointerTimeoutMs = kStateTimeoutMs;
 constexpr int kDragSteps = 4;
-constexpr auto kClickToKeyGap = std::chrono::milliseconds(30);
 constexpr unsigned int kAnyButtonMask = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
-
-std::chrono::steady_clock::time_point lastClick;
 
 struct PointerState {
     bool onScreen;
@@ -53,12 +47,6 @@ bool clickThrough() {
         return true;
     }
     return pollUntil(buttonsUp, kPointerTimeoutMs);
-}
-
-void keepGapAfterClick() {
-    if (underWindowManager()) {
-        std::this_thread::sleep_until(lastClick + kClickToKeyGap);
-    }
 }
 
 bool rootPosition(int x, int y, int &rootX, int &rootY) {
@@ -108,7 +96,6 @@ void clickButton(unsigned int button) {
     XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);
     (void)clickThrough();
-    lastClick = std::chrono::steady_clock::now();
 }
 
 ::testing::AssertionResult clickAt(unsigned int button, int x, int y) {
@@ -144,7 +131,6 @@ void clickButton(unsigned int button) {
         return ::testing::AssertionFailure() << "the drag to (" << x1 << ", " << y1
                                              << ") still holds a button after " << kPointerTimeoutMs << " ms";
     }
-    lastClick = std::chrono::steady_clock::now();
     return ::testing::AssertionSuccess();
 }
 
@@ -154,7 +140,6 @@ void clickButton(unsigned int button) {
     if (code == 0) {
         return ::testing::AssertionFailure() << "no key produces keysym " << key;
     }
-    keepGapAfterClick();
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XSync(display, False);
     XTestFakeKeyEvent(display, code, False, CurrentTime);

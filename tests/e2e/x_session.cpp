@@ -32,8 +32,8 @@ namespace {
 constexpr int kFirstDisplay = 100;
 constexpr int kDisplayRange = 800;
 constexpr int kDisplayTries = 40;
-constexpr int kServerStartMs = 10000;
-constexpr int kStopTimeoutMs = 3000;
+constexpr int kServerStartMs = kStateTimeoutMs;
+constexpr int kStopTimeoutMs = 10000;
 constexpr const char *kProgramTitle = "Trianglade";
 
 pid_t serverPid = -1;
@@ -335,7 +335,7 @@ bool programRunning() {
     Picture picture;
     const bool resized = pollUntil(
         [&] { return capture(window, picture) && picture.width == width && picture.height == height; },
-        kEffectTimeoutMs);
+        kStateTimeoutMs);
     if (resized) {
         return ::testing::AssertionSuccess();
     }
@@ -353,9 +353,9 @@ bool programRunning() {
         sendCloseRequest(display, topLevel);
     }
     exitStatus = -1;
-    if (!pollUntil([&] { return exited(programPid, &exitStatus); }, kEffectTimeoutMs)) {
+    if (!pollUntil([&] { return exited(programPid, &exitStatus); }, kStateTimeoutMs)) {
         return ::testing::AssertionFailure()
-               << "the program still runs " << kEffectTimeoutMs << " ms after its window was closed";
+               << "the program still runs " << kStateTimeoutMs << " ms after its window was closed";
     }
     programPid = -1;
     window = 0;

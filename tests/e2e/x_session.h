@@ -14,8 +14,13 @@
 #include <thread>
 #include <vector>
 
-constexpr int kStartTimeoutMs = 20000;
+// How long a scene's check polls the picture (tests/scenes/README.md).
 constexpr int kEffectTimeoutMs = 5000;
+// How long the harness waits for a state it needs before it acts (the
+// program drawn, a menu open, the pointer moved, a tool done): far more
+// than a machine ten times slower takes, so it runs out only on a fault.
+constexpr int kStateTimeoutMs = 30000;
+constexpr int kStartTimeoutMs = 60000;
 
 // Starts Xvfb on a display number no other server holds and connects to it.
 ::testing::AssertionResult startServer();
