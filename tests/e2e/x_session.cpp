@@ -85,13 +85,15 @@ pid_t spawn(char *const argv[], const char *displayName, bool quiet) {
     _exit(127);
 }
 
+// The status as a shell gives it: the exit code, or 128 + the signal that
+// ended the process, so that a failure says which.
 bool exited(pid_t pid, int *status) {
     int rawStatus = 0;
     if (waitpid(pid, &rawStatus, WNOHANG) != pid) {
         return false;
     }
     if (status != nullptr) {
-        *status = WIFEXITED(rawStatus) ? WEXITSTATUS(rawStatus) : -1;
+        *status = WIFEXITED(rawStatus) ? WEXITSTATUS(rawStatus) : 128 + WTERMSIG(rawStatus);
     }
     return true;
 }
