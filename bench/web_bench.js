@@ -13,6 +13,7 @@ import zlib from 'node:zlib';
 import { launchBrowser } from '../tests/web/support/browsers.js';
 import { startServer } from '../tests/web/support/server.js';
 import { drawingFiles, pageFiles, waitForFirstFrame } from '../tests/web/support/session.js';
+import { watchFirstFrame } from './first_frame.js';
 
 const [benchFolder, pageFolder] = process.argv.slice(2);
 const samplesPerFigure = 40;
@@ -104,21 +105,7 @@ async function benchFirstFrame(browser, url) {
   for (let i = 0; i < navigations; i++) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.evaluateOnNewDocument(() => {
-      const watch = () => {
-        const gl = window.Module && window.Module.ctx;
-        if (gl) {
-          const pixel = new Uint8Array(4);
-          gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-          if (pixel[0] === 255 && pixel[1] === 255 && pixel[2] === 255) {
-            window.firstFrameAt = performance.now();
-            return;
-          }
-        }
-        requestAnimationFrame(watch);
-      };
-      requestAnimationFrame(watch);
-    });
+    await page.evaluateOnNewDocument(watchFirstFrame);
     await page.goto(url, { waitUntil: 'load' });
     await waitForFirstFrame(page);
     await page.waitForFunction(() => window.firstFrameAt !== undefined, { timeout: 20000 });

@@ -7,6 +7,7 @@
 // Usage: node bench/web_engines_bench.js BENCH_PAGE_DIR PAGE_DIR
 import { openPage } from '../tests/web/support/session.js';
 import { Player } from '../tests/web/support/player.js';
+import { watchFirstFrame } from './first_frame.js';
 
 const [benchFolder, pageFolder] = process.argv.slice(2);
 const engines = ['chromium', 'firefox', 'webkit'];
@@ -17,25 +18,6 @@ const warmUpMs = 2000;
 
 const print = (name, value) => console.log(`${name}=${value}`);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-// A script run before the page's own watches each animation frame for the
-// canvas's first white pixel; performance.now() counts from the start of
-// the navigation.
-function watchFirstFrame() {
-  const watch = () => {
-    const gl = window.Module && window.Module.ctx;
-    if (gl) {
-      const pixel = new Uint8Array(4);
-      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-      if (pixel[0] === 255 && pixel[1] === 255 && pixel[2] === 255) {
-        window.firstFrameAt = performance.now();
-        return;
-      }
-    }
-    requestAnimationFrame(watch);
-  };
-  requestAnimationFrame(watch);
-}
 
 async function firstFrame(engine) {
   const times = [];

@@ -120,7 +120,7 @@ const cases = {
   'long-press': {
     open: { touch: true },
     async run(session) {
-      const { page, driver } = session;
+      const { page } = session;
       const origin = await canvasOrigin(page);
       const hand = finger(session);
       await pause(page);
@@ -152,7 +152,7 @@ const cases = {
   'tap-tolerance': {
     open: { touch: true },
     async run(session) {
-      const { page, driver } = session;
+      const { page } = session;
       const origin = await canvasOrigin(page);
       const hand = finger(session);
       await pause(page);
