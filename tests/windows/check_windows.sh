@@ -40,10 +40,12 @@ checkProgram() {
 
   mapfile -t dlls < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
   for dll in KERNEL32.dll OPENGL32.dll; do
-    printf '%s\n' "${dlls[@]}" | grep -q -i -x -F "$dll" || fail "does not import $dll: imports read as '${dlls[*]}'"
+    # A here-string, not a pipe: grep -q stops at the first match, and under
+    # pipefail the writer's broken pipe would read as no match.
+    grep -q -i -x -F "$dll" <<<"$(printf '%s\n' "${dlls[@]}")" || fail "does not import $dll: imports read as '${dlls[*]}'"
   done
   for dll in "${dlls[@]}"; do
-    printf '%s\n' "${allowedDlls[@]}" | grep -q -i -x -F "$dll" || fail "imports $dll, which is not one of Windows' own DLLs"
+    grep -q -i -x -F "$dll" <<<"$(printf '%s\n' "${allowedDlls[@]}")" || fail "imports $dll, which is not one of Windows' own DLLs"
   done
 
   grep -q 'symbols stripped' <<<"$headers" || fail "not stripped: it has a symbol table"
