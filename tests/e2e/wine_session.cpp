@@ -70,7 +70,14 @@ void runWineServer(const char *option) {
     return ::testing::AssertionSuccess();
 }
 
-std::vector<std::string> wineProgramCommand() { return {kWineLoader, kWindowsProgram}; }
+// The program runs under Wine's own start, which waits for it and exits
+// with the exit code the program gave Windows. The loader's own status
+// says less: once the program's last thread has ended, Wine's server gives
+// the loader half a second to finish unloading its Unix libraries (Mesa
+// among them) and then kills it, which a busy machine sometimes needs.
+std::vector<std::string> wineProgramCommand() {
+    return {kWineLoader, "start", "/wait", "/unix", kWindowsProgram};
+}
 
 Window wineClientArea(Window topLevel) {
     Window largest = 0;

@@ -19,7 +19,8 @@ constexpr const char *kWineScreenSize = "1280x1200x24";
 // Fails, naming what is missing, unless Wine, the .exe and the prefix are
 // there; sets the Wine variables the program inherits.
 ::testing::AssertionResult prepareWine();
-// The loader and the .exe, to start on the private server.
+// The command that runs the .exe on the private server and ends with the
+// program's own exit code.
 std::vector<std::string> wineProgramCommand();
 // The client area of Wine's window for the program: the largest mapped
 // child of the titled top-level window, once Wine has made it; 0 before.

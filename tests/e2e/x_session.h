@@ -48,12 +48,14 @@ bool programRunning();
 ::testing::AssertionResult resizeProgramWindow(int width, int height);
 // Sends WM_DELETE_WINDOW to the titled window (asks the window manager to
 // close the window, when there is one) and waits for the program to exit;
-// the exit status is stored in exitStatus (-1 when it died from a signal).
+// the exit status is stored in exitStatus (128 + the signal when a signal
+// ended it, as a shell reports it).
 ::testing::AssertionResult closeProgramWindow(int &exitStatus);
 
 // Other programs on the private server (the window manager and the tools
 // that talk to it): started with DISPLAY set, their exit status read
-// without waiting (-1 when a signal ended them), stopped by process id.
+// without waiting (128 + the signal when a signal ended them), stopped by
+// process id.
 pid_t startOnDisplay(char *const argv[], bool quiet);
 bool processExited(pid_t pid, int *status);
 void stopProcess(pid_t &pid);
