@@ -74,7 +74,7 @@ void runWineServer(const char *option) {
 // with the exit code the program gave Windows. The loader's own status
 // says less: once the program's last thread has ended, Wine's server gives
 // the loader half a second to finish unloading its Unix libraries (Mesa
-// among them) and then kills it, which a busy machine sometimes needs.
+// among them) and then kills it, and a busy machine sometimes takes longer.
 std::vector<std::string> wineProgramCommand() {
     return {kWineLoader, "start", "/wait", "/unix", kWindowsProgram};
 }
