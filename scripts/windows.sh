@@ -37,7 +37,9 @@ aptGet() {
   return 1
 }
 
-hasFreeglutSource() { apt-cache showsrc freeglut 2>/dev/null | grep -q '^Package: freeglut$'; }
+# Read whole, not through a pipe: grep -q stops at its match, and under
+# pipefail apt-cache's broken pipe would read as no match.
+hasFreeglutSource() { grep -q '^Package: freeglut$' <<<"$(apt-cache showsrc freeglut 2>/dev/null)"; }
 
 # apt's Debian archive entries (the ones whose Release file says Origin:
 # Debian), as FILE:N, where N counts lines of a one-line .list file and

@@ -201,7 +201,11 @@ checkHardening() {
   buildId=$(readelf -n "$binary" | sed -n 's/^ *Build ID: //p')
   debugFile=$symbols/usr/lib/debug/.build-id/${buildId:0:2}/${buildId:2}.debug
   [ -f "$debugFile" ] || { fail "the -dbgsym package has no symbols for build ID '$buildId'"; return; }
-  readelf -SW "$debugFile" 2>/dev/null | grep -q ' \.debug_info ' || fail "$(basename "$debugFile") holds no debugging information"
+  # Read whole, not through a pipe: grep -q stops at its match, and the
+  # writer's broken pipe would then read as no match under pipefail.
+  local sections
+  sections=$(readelf -SW "$debugFile" 2>/dev/null)
+  grep -q ' \.debug_info ' <<<"$sections" || fail "$(basename "$debugFile") holds no debugging information"
   local restripped=$unpacked/restripped
   strip --remove-section=.comment --remove-section=.note -o "$restripped" "$built"
   objcopy --add-gnu-debuglink="$debugFile" "$restripped"

@@ -49,7 +49,7 @@ checkProgram() {
   done
 
   grep -q 'symbols stripped' <<<"$headers" || fail "not stripped: it has a symbol table"
-  "$objdump" -h "$exe" | grep -q -E '[[:space:]]\.debug' && fail "has debugging sections"
+  grep -q -E '[[:space:]]\.debug' <<<"$("$objdump" -h "$exe")" && fail "has debugging sections"
   grep -q -E '^Entry 6 0+ 0+ Debug Directory' <<<"$headers" || fail "has a debug directory (a build ID?)"
 
   # No folder of the build, nor any other absolute Unix path, in either
@@ -96,7 +96,8 @@ checkArchive() {
   [ "$(grep 'file last modified on (DOS date/time)' <<<"$listing" | sort -u | wc -l)" -eq 1 ] ||
     fail "the entries have different times"
   grep -q -E 'length of extra field: +[1-9]' <<<"$listing" && fail "an entry has an extra field (owner or times)"
-  grep 'Unix file attributes' <<<"$listing" | grep -q -v '(100644 octal)' && fail "an entry has permissions other than 644"
+  grep -q -v '(100644 octal)' <<<"$(grep 'Unix file attributes' <<<"$listing")" &&
+    fail "an entry has permissions other than 644"
   return 0
 }
 
