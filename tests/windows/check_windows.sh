@@ -96,7 +96,8 @@ checkArchive() {
   [ "$(grep 'file last modified on (DOS date/time)' <<<"$listing" | sort -u | wc -l)" -eq 1 ] ||
     fail "the entries have different times"
   grep -q -E 'length of extra field: +[1-9]' <<<"$listing" && fail "an entry has an extra field (owner or times)"
-  grep -q -v '(100644 octal)' <<<"$(grep 'Unix file attributes' <<<"$listing")" &&
+  # A count reads its input whole, so a broken pipe cannot hide an entry.
+  [ "$(grep 'Unix file attributes' <<<"$listing" | grep -c -v '(100644 octal)')" -eq 0 ] ||
     fail "an entry has permissions other than 644"
   return 0
 }
