@@ -3,7 +3,8 @@
 // mode: it opens a window on the X server of DISPLAY (a private Xvfb per
 // test). The driver hands the page the same small interface as the others
 // (driver.js); WebKitGTK delivers touch actions as a mouse, so it has no
-// touch.
+// touch. The test starts MiniBrowser itself, on ports of its own, and points
+// the driver at it.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -17,6 +18,10 @@ export const webkitExecutables = {
 };
 
 const startTimeoutMs = 20000;
+// A command takes WebKit milliseconds; one it never answers would hold the
+// test, silent, until CTest ends it. Past this limit the test fails instead,
+// naming the command.
+const commandTimeoutMs = 60000;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Key names as KeyboardEvent.key has them, in WebDriver's code points.
@@ -36,14 +41,28 @@ function keyCode(name) {
   throw new Error(`WebDriver has no key ${name}`);
 }
 
-function freePort() {
+// The ports of a test's WebKitWebDriver and of the browser's inspector
+// server, which the driver talks to. Left to choose, the driver takes a
+// port that is free at the moment and tells the browser to listen there:
+// in a busy suite another process sometimes took it first, and the driver
+// then waited for the browser for ever. These ports lie below the range
+// Linux hands out of itself (for a listener on port 0 and for each
+// outgoing connection, 32768 and up), so only a test that asks for one by
+// number can have it. They follow from the display number of the test's
+// own X server, which no other test running has.
+function webkitPorts() {
+  const display = /:(\d+)/.exec(process.env.DISPLAY);
+  if (!display) throw new Error(`DISPLAY ${process.env.DISPLAY} names no display number`);
+  const driver = 30000 + (Number(display[1]) % 1000) * 2;
+  return { driver, inspector: driver + 1 };
+}
+
+// Fails, naming the port, when something else listens on it.
+function checkPortFree(port, what) {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
+    server.on('error', (error) => reject(new Error(`port ${port}, for ${what}, is taken (${error.code})`)));
+    server.listen(port, '127.0.0.1', () => server.close(() => resolve()));
   });
 }
 
@@ -60,6 +79,26 @@ async function waitForDriver(url, child) {
     if (Date.now() > deadline) throw new Error('WebKitWebDriver did not start');
     await sleep(50);
   }
+}
+
+// work, a promise, settled within the limit or failed as what with the
+// driver's last words.
+function withinLimit(work, what, driverLog) {
+  let timer;
+  const limit = new Promise((resolve, reject) => {
+    timer = setTimeout(() => {
+      const log = driverLog();
+      reject(new Error(`WebKit did not answer ${what} within ${commandTimeoutMs} ms${log ? `\nWebKitWebDriver: ${log}` : ''}`));
+    }, commandTimeoutMs);
+  });
+  return Promise.race([work, limit]).finally(() => clearTimeout(timer));
+}
+
+// Every command of the session, held to the limit. The actions go through
+// the same execute.
+function limitCommands(webdriver, driverLog) {
+  const execute = webdriver.execute.bind(webdriver);
+  webdriver.execute = (command) => withinLimit(execute(command), `the command ${command.getName()}`, driverLog);
 }
 
 // MiniBrowser's window sized so that its page has width x height pixels.
@@ -90,50 +129,65 @@ export async function launchWebKit({ width = 1280, height = 1200, webgl = true, 
     if (!fs.existsSync(file)) throw new Error(`no ${file} (Debian: webkit2gtk-driver)`);
   }
   if (!process.env.DISPLAY) throw new Error('MiniBrowser needs DISPLAY (an X server): it has no headless mode');
-  let child;
-  let url;
+  const ports = webkitPorts();
   let driverLog = '';
-  const stopDriver = () => {
-    if (child && child.exitCode === null) child.kill();
+  const collect = (child) => child.stderr.on('data', (chunk) => {
+    driverLog = (driverLog + chunk).slice(-4000);
+  });
+  const children = [];
+  const killAll = () => {
+    for (const child of children) if (child.exitCode === null && child.signalCode === null) child.kill();
+  };
+  // Stopped, and gone, so that the ports are free for the next session; a
+  // process that outlives its SIGTERM by the command limit is killed.
+  const stopAll = async () => {
+    process.off('exit', killAll);
+    const gone = children.map((child) => (child.exitCode !== null || child.signalCode !== null
+      ? Promise.resolve() : new Promise((resolve) => child.once('exit', resolve))));
+    killAll();
+    const stubborn = setTimeout(() => children.forEach((child) => child.kill('SIGKILL')), commandTimeoutMs);
+    await Promise.all(gone);
+    clearTimeout(stubborn);
   };
   // Not left running by a test that ends without closing its session.
-  process.once('exit', stopDriver);
+  process.once('exit', killAll);
   let webdriver;
   try {
-    // Another test may take the free port first: the driver then stops at
-    // once, and another port is tried.
-    for (let attempt = 1; ; attempt++) {
-      const port = await freePort();
-      child = spawn(webkitExecutables.driver, [`--port=${port}`, '--host=127.0.0.1'], {
-        stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, GDK_SCALE: String(pixelRatio) },
-      });
-      child.stderr.on('data', (chunk) => {
-        driverLog = (driverLog + chunk).slice(-4000);
-      });
-      url = `http://127.0.0.1:${port}`;
-      try {
-        await waitForDriver(url, child);
-        if (child.exitCode === null) break;
-      } catch (error) {
-        if (child.exitCode === null || attempt === 5) throw error;
-      }
-    }
+    await checkPortFree(ports.inspector, "the browser's inspector");
+    await checkPortFree(ports.driver, 'WebKitWebDriver');
+    // The browser as the driver would start it, with overlay scrollbars,
+    // but on the inspector port of this test. Its messages join the driver's.
     const args = ['--automation'];
     if (!webgl) args.push('--enable-webgl=false');
-    webdriver = await new Builder().usingServer(url).withCapabilities({
-      browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': { binary: webkitExecutables.browser, args },
-    }).build();
+    const browser = spawn(webkitExecutables.browser, args, {
+      stdio: ['ignore', 'ignore', 'pipe'],
+      env: {
+        ...process.env, GDK_SCALE: String(pixelRatio), GTK_OVERLAY_SCROLLING: '1',
+        WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${ports.inspector}`,
+      },
+    });
+    children.push(browser);
+    collect(browser);
+    const driverProcess = spawn(webkitExecutables.driver, [
+      `--port=${ports.driver}`, '--host=127.0.0.1', `--target=127.0.0.1:${ports.inspector}`,
+    ], { stdio: ['ignore', 'ignore', 'pipe'] });
+    children.push(driverProcess);
+    collect(driverProcess);
+    const url = `http://127.0.0.1:${ports.driver}`;
+    await waitForDriver(url, driverProcess);
+    const built = new Builder().usingServer(url).withCapabilities({ browserName: 'MiniBrowser' }).build();
+    webdriver = await withinLimit(built, 'the new session (MiniBrowser started)', () => '');
+    limitCommands(webdriver, () => driverLog);
     await fitViewport(webdriver, width, height);
   } catch (error) {
     await webdriver?.quit().catch(() => {});
-    stopDriver();
+    await stopAll();
     error.message += driverLog ? `\nWebKitWebDriver: ${driverLog}` : '';
     throw error;
   }
   const close = async () => {
     await webdriver.quit().catch(() => {});
-    stopDriver();
+    await stopAll();
   };
   return { webdriver, close };
 }
