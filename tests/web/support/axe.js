@@ -9,10 +9,10 @@ import { createRequire } from 'node:module';
 const require = createRequire(import.meta.url);
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
-export const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
+const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
 
 // The violations and the findings axe could not decide ("incomplete").
-export async function runAxe(page) {
+async function runAxe(page) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate(axeSource);
   return page.evaluate(async (tags) => {
     const results = await window.axe.run(document, {
@@ -30,7 +30,7 @@ export async function runAxe(page) {
 }
 
 // One finding as lines a reader can act on: the rule, then each element.
-export function describeFinding(finding) {
+function describeFinding(finding) {
   const lines = [`${finding.id} (${finding.impact ?? 'no impact given'}): ${finding.help} <${finding.helpUrl}>`];
   for (const node of finding.nodes) {
     lines.push(`  at ${node.target}: ${node.html}`);

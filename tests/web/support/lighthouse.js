@@ -12,7 +12,7 @@ import puppeteer from 'puppeteer-core';
 import { chromiumQuietArgs, chromiumSandboxArgs, executables } from './browsers.js';
 import { startServer } from './server.js';
 
-export const presets = { mobile: undefined, desktop: desktopConfig };
+const presets = { mobile: undefined, desktop: desktopConfig };
 
 // Lighthouse's own waits, raised for a busy two-core machine: they only
 // bound how long it waits for the page to load and settle.

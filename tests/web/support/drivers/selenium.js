@@ -12,7 +12,7 @@ import { PNG } from 'pngjs';
 import { Builder, Key } from 'selenium-webdriver';
 import { Origin } from 'selenium-webdriver/lib/input.js';
 
-export const webkitExecutables = {
+const webkitExecutables = {
   driver: process.env.TRIANGLADE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver',
   browser: process.env.TRIANGLADE_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
 };
