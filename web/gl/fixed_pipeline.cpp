@@ -6,6 +6,7 @@
 // Everything becomes quads in one batch, in the order drawn.
 #include "web/gl/fixed_pipeline.h"
 
+#include "web/gl/frame_record.h"
 #include "web/gl/matrix.h"
 #include "web/gl/primitive_assembly.h"
 #include "web/gl/quad_batch.h"
@@ -151,6 +152,8 @@ void drawShape(const Shape &shape) {
 
 void setDevicePixelRatio(float ratio) { state.pixelRatio = ratio > 0.0F ? ratio : 1.0F; }
 
+const float *currentModelView() { return state.modelView.element; }
+
 void resetPipeline() {
     flushBatch();
     state = initialState();
@@ -160,6 +163,7 @@ void resetPipeline() {
 // NOLINTBEGIN(readability-identifier-naming): OpenGL's own names.
 
 void glBegin(GLenum mode) {
+    recordCall({GlFunction::kBegin, mode, 0, {}});
     inBeginEnd = true;
     assembly = startAssembly(mode);
     combined = multiplied(state.projection, state.modelView);
@@ -172,6 +176,7 @@ void glBegin(GLenum mode) {
 }
 
 void glEnd() {
+    recordCall({GlFunction::kEnd, 0, 0, {}});
     if (inBeginEnd) {
         drawShape(finishAssembly(assembly));
         inBeginEnd = false;
@@ -179,12 +184,14 @@ void glEnd() {
 }
 
 void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
+    recordCall({GlFunction::kVertex3d, 0, 0, {x, y, z}});
     if (inBeginEnd) {
         drawShape(assembleVertex(assembly, toWindow(transformed(combined, x, y, z), state.rgba)));
     }
 }
 
 void glColor3d(GLdouble red, GLdouble green, GLdouble blue) {
+    recordCall({GlFunction::kColor3d, 0, 0, {red, green, blue}});
     const float *color = state.color;
     if (color[0] == static_cast<float>(red) && color[1] == static_cast<float>(green) &&
         color[2] == static_cast<float>(blue) && color[3] == 1.0F) {
@@ -199,6 +206,7 @@ void glColor3d(GLdouble red, GLdouble green, GLdouble blue) {
 }
 
 void glPolygonMode(GLenum face, GLenum mode) {
+    recordCall({GlFunction::kPolygonMode, face, mode, {}});
     if (mode != GL_POINT && mode != GL_LINE && mode != GL_FILL) {
         return;
     }
@@ -211,27 +219,34 @@ void glPolygonMode(GLenum face, GLenum mode) {
 }
 
 void glPointSize(GLfloat size) {
+    recordCall({GlFunction::kPointSize, 0, 0, {size}});
     if (size > 0.0F) {
         state.pointSize = size;
     }
 }
 
 void glLineWidth(GLfloat width) {
+    recordCall({GlFunction::kLineWidth, 0, 0, {width}});
     if (width > 0.0F) {
         state.lineWidth = width;
     }
 }
 
 void glMatrixMode(GLenum mode) {
+    recordCall({GlFunction::kMatrixMode, mode, 0, {}});
     if (mode == GL_PROJECTION || mode == GL_MODELVIEW) {
         state.matrixMode = mode;
     }
 }
 
-void glLoadIdentity() { currentMatrix() = identityMatrix(); }
+void glLoadIdentity() {
+    recordCall({GlFunction::kLoadIdentity, 0, 0, {}});
+    currentMatrix() = identityMatrix();
+}
 
 void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble nearPlane,
              GLdouble farPlane) {
+    recordCall({GlFunction::kOrtho, 0, 0, {left, right, bottom, top, nearPlane, farPlane}});
     if (left == right || bottom == top || nearPlane == farPlane) {
         return;
     }
@@ -239,42 +254,58 @@ void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdou
 }
 
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+    recordCall({GlFunction::kRotatef, 0, 0, {angle, x, y, z}});
     currentMatrix() = multiplied(currentMatrix(), rotationMatrix(angle, x, y, z));
 }
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    recordCall({GlFunction::kViewport,
+                0,
+                0,
+                {static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
+                 static_cast<double>(height)}});
     if (width >= 0 && height >= 0) {
         state.viewport = Viewport{x, y, width, height};
     }
 }
 
 void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
+    recordCall({GlFunction::kClearColor, 0, 0, {red, green, blue, alpha}});
     state.clearColor[0] = std::clamp(red, 0.0F, 1.0F);
     state.clearColor[1] = std::clamp(green, 0.0F, 1.0F);
     state.clearColor[2] = std::clamp(blue, 0.0F, 1.0F);
     state.clearColor[3] = std::clamp(alpha, 0.0F, 1.0F);
 }
 
-void glClearDepth(GLclampd depth) { state.clearDepth = static_cast<float>(std::clamp(depth, 0.0, 1.0)); }
+void glClearDepth(GLclampd depth) {
+    recordCall({GlFunction::kClearDepth, 0, 0, {depth}});
+    state.clearDepth = static_cast<float>(std::clamp(depth, 0.0, 1.0));
+}
 
 void glEnable(GLenum capability) {
+    recordCall({GlFunction::kEnable, capability, 0, {}});
     if (capability == GL_DEPTH_TEST) {
         state.depthTest = true;
     }
 }
 
 void glDisable(GLenum capability) {
+    recordCall({GlFunction::kDisable, capability, 0, {}});
     if (capability == GL_DEPTH_TEST) {
         state.depthTest = false;
     }
 }
 
 void glClear(GLbitfield mask) {
+    recordCall({GlFunction::kClear, mask, 0, {}});
     const float *color = state.clearColor;
     clearTarget(ClearRequest{(mask & GL_COLOR_BUFFER_BIT) != 0, (mask & GL_DEPTH_BUFFER_BIT) != 0, color[0],
                              color[1], color[2], color[3], state.clearDepth});
 }
 
-void glFlush() { flushBatch(); }
+void glFlush() {
+    recordCall({GlFunction::kFlush, 0, 0, {}});
+    flushBatch();
+}
 
 // NOLINTEND(readability-identifier-naming)

@@ -9,5 +9,8 @@
 // its point sizes and line widths in page pixels; the layer draws them at
 // the screen's own resolution.
 void setDevicePixelRatio(float ratio);
+// The model-view matrix as it stands now (column-major), which carries
+// the turn of the drawing.
+const float *currentModelView();
 // Back to OpenGL's initial state, as a new context starts (tests use it).
 void resetPipeline();

@@ -9,14 +9,16 @@
  * Tab and presses them with Enter or Space.
  */
 mergeInto(LibraryManager.library, {
-  $TriangladeControls__deps: ['$GLUT', '$callUserCallback', '$TriangladeWindow'],
+  $TriangladeControls__deps: ['$GLUT', '$callUserCallback', '$TriangladeWindow', '$TriangladeSteps'],
   $TriangladeControls: {
     savedName: 'trianglade.png',
 
     finish: function() {
       if (!GLUT.keyboardFunc) return;
       callUserCallback(function() {
-        {{{ makeDynCall('viii', 'GLUT.keyboardFunc') }}}(13 /* Enter */, 0, 0);
+        TriangladeSteps.input({verb: 'enter'}, function() {
+          {{{ makeDynCall('viii', 'GLUT.keyboardFunc') }}}(13 /* Enter */, 0, 0);
+        });
       });
     },
 

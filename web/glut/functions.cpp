@@ -1,10 +1,12 @@
 // The GLUT calls the layer answers in C++ rather than in the page's
 // script: the buffer swap, which hands the frame's batch to WebGL (the
-// browser shows the frame once the display handler returns), and the
-// hooks the window script calls when the window gets its context, when
-// its pixel density changes, and when the browser takes the context away
-// and gives it back.
+// browser shows the frame once the display handler returns) and ends the
+// frame's record, and the hooks the window scripts call: when the window
+// gets its context, when its pixel density changes, when the browser takes
+// the context away and gives it back, when a frame starts, and to read the
+// frame's record and the turn of the drawing.
 #include "web/gl/fixed_pipeline.h"
+#include "web/gl/frame_record.h"
 #include "web/gl/quad_batch.h"
 #include "web/gl/webgl_renderer.h"
 
@@ -12,7 +14,10 @@
 #include <emscripten/emscripten.h>
 
 // NOLINTBEGIN(readability-identifier-naming): GLUT's own name.
-void glutSwapBuffers() { flushBatch(); }
+void glutSwapBuffers() {
+    flushBatch();
+    finishFrameRecord();
+}
 // NOLINTEND(readability-identifier-naming)
 
 extern "C" {
@@ -28,6 +33,16 @@ EMSCRIPTEN_KEEPALIVE void trianglade_pixel_ratio(float pixelRatio) { setDevicePi
 EMSCRIPTEN_KEEPALIVE void trianglade_context_lost() { setWebGLContextLost(true); }
 
 EMSCRIPTEN_KEEPALIVE void trianglade_context_restored() { setWebGLContextLost(false); }
+
+EMSCRIPTEN_KEEPALIVE void trianglade_frame_begin() { beginFrameRecord(); }
+
+EMSCRIPTEN_KEEPALIVE const GlCall *trianglade_frame_calls() { return frameCalls(); }
+
+EMSCRIPTEN_KEEPALIVE int trianglade_frame_call_count() { return frameCallCount(); }
+
+EMSCRIPTEN_KEEPALIVE int trianglade_frame_overflowed() { return frameRecordOverflowed() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE const float *trianglade_model_view() { return currentModelView(); }
 
 // NOLINTEND(readability-identifier-naming)
 }

@@ -12,7 +12,7 @@
  * opened by a finger (or on a touch screen) has entries a finger can hit.
  */
 mergeInto(LibraryManager.library, {
-  $TriangladeMenus__deps: ['$callUserCallback', '$TriangladeWindow'],
+  $TriangladeMenus__deps: ['$callUserCallback', '$TriangladeWindow', '$TriangladeSteps'],
   $TriangladeMenus: {
     menus: [null], // menu identifiers start at 1
     current: 0,
@@ -184,18 +184,27 @@ mergeInto(LibraryManager.library, {
         if (byKeyboard) TriangladeMenus.activate(depth + 1, 0);
         return;
       }
-      var menu = TriangladeMenus.menus[TriangladeMenus.levels[depth].menu];
       var menuId = TriangladeMenus.levels[depth].menu;
+      var path = TriangladeMenus.levels.slice(0, depth).map(function(level, d) {
+        return TriangladeMenus.entryOf(d, level.active).label;
+      }).concat([entry.label]);
       TriangladeMenus.closeAll(true);
       callUserCallback(function() {
-        var before = TriangladeMenus.current;
-        TriangladeMenus.current = menuId;
-        try {
-          {{{ makeDynCall('vi', 'menu.callback') }}}(entry.value);
-        } finally {
-          TriangladeMenus.current = before;
-        }
+        TriangladeSteps.input({verb: 'menu', path: path}, function() { TriangladeMenus.call(menuId, entry.value); });
       });
+    },
+
+    // The menu's handler with the value of one of its entries, as GLUT
+    // calls it: with that menu current meanwhile.
+    call: function(menuId, value) {
+      var menu = TriangladeMenus.menus[menuId];
+      var before = TriangladeMenus.current;
+      TriangladeMenus.current = menuId;
+      try {
+        {{{ makeDynCall('vi', 'menu.callback') }}}(value);
+      } finally {
+        TriangladeMenus.current = before;
+      }
     },
 
     onKey: function(event) {

@@ -11,7 +11,7 @@
  * focus, and timers that keep their pace.
  */
 mergeInto(LibraryManager.library, {
-  $TriangladeWindow__deps: ['$GLUT', 'glutPostRedisplay', 'trianglade_window_ready', 'trianglade_pixel_ratio'],
+  $TriangladeWindow__deps: ['$GLUT', '$TriangladeSteps', 'glutPostRedisplay', 'trianglade_window_ready', 'trianglade_pixel_ratio'],
   $TriangladeWindow: {
     width: 0, // page pixels, as the program sees its window
     height: 0,
@@ -25,6 +25,7 @@ mergeInto(LibraryManager.library, {
     timerDue: null,
     // Buttons whose press went to the program, for their releases.
     buttonsDown: 0,
+    leftPressGiven: false,
 
     canvas: function() {
       return Module['canvas'];
@@ -122,13 +123,37 @@ mergeInto(LibraryManager.library, {
       return [Math.floor(event.clientX - rect.left), Math.floor(event.clientY - rect.top)];
     },
 
+    // The left button's press is a step of the drawing, and may wait for
+    // the page when an earlier step is shown: its release then goes too.
+    // False when the press did not reach the program.
     callMouse: function(button, state, event) {
-      if (!GLUT.mouseFunc) return;
+      if (!GLUT.mouseFunc) return false;
       var at = TriangladeWindow.position(event);
       GLUT.saveModifiers(event);
-      callUserCallback(function() {
-        {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(button, state, at[0], at[1]);
+      var give = function(giveState) {
+        callUserCallback(function() {
+          {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(button, giveState, at[0], at[1]);
+        });
+      };
+      if (button != 0) {
+        give(state);
+        return true;
+      }
+      if (state == 1 /* GLUT_UP */) {
+        if (TriangladeWindow.leftPressGiven) give(state);
+        TriangladeWindow.leftPressGiven = false;
+        return true;
+      }
+      var step = {verb: 'press', x: at[0], y: at[1]};
+      var now = true;
+      TriangladeWindow.leftPressGiven = TriangladeSteps.input(step, function() {
+        give(0 /* GLUT_DOWN */);
+        // A press given later, once the page has gone on from an earlier
+        // step, comes with its release.
+        if (!now) give(1 /* GLUT_UP */);
       });
+      now = false;
+      return TriangladeWindow.leftPressGiven;
     },
 
     onMouseDown: function(event) {
@@ -140,8 +165,9 @@ mergeInto(LibraryManager.library, {
         TriangladeMenus.openAt(event.button, event.clientX, event.clientY, false);
         return;
       }
-      TriangladeWindow.buttonsDown |= 1 << event.button;
-      TriangladeWindow.callMouse(event.button, 0 /* GLUT_DOWN */, event);
+      if (TriangladeWindow.callMouse(event.button, 0 /* GLUT_DOWN */, event)) {
+        TriangladeWindow.buttonsDown |= 1 << event.button;
+      }
     },
 
     // A release reaches the program wherever it happens, as a window
@@ -187,9 +213,16 @@ mergeInto(LibraryManager.library, {
       if (code === null || !func) return;
       if (!TriangladeWindow.keepsDefault(event)) event.preventDefault();
       GLUT.saveModifiers(event);
-      callUserCallback(function() {
-        {{{ makeDynCall('viii', 'func') }}}(code, 0, 0);
-      });
+      var give = function() {
+        callUserCallback(function() {
+          {{{ makeDynCall('viii', 'func') }}}(code, 0, 0);
+        });
+      };
+      if (special === null && code == 13) {
+        TriangladeSteps.input({verb: 'enter'}, give);
+      } else {
+        give();
+      }
     },
 
     // The corner grip: dragged with the mouse, a pen or a finger, or moved
@@ -289,26 +322,17 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  glutMainLoop__deps: ['$TriangladeWindow'],
+  glutMainLoop__deps: ['$TriangladeWindow', '$TriangladeSteps'],
   glutMainLoop: function() {
+    TriangladeSteps.started();
     TriangladeWindow.reshape();
     throw 'unwind';
   },
 
-  glutTimerFunc__deps: ['$TriangladeWindow', '$callUserCallback'],
+  // Kept by the drawing's steps: held while an earlier step is shown, and
+  // otherwise paced, each due msec after the one being handled was due.
+  glutTimerFunc__deps: ['$TriangladeSteps'],
   glutTimerFunc: function(msec, func, value) {
-    var now = performance.now();
-    var from = TriangladeWindow.timerDue !== null ? TriangladeWindow.timerDue : now;
-    var due = Math.max(from + msec, now);
-    setTimeout(function() {
-      TriangladeWindow.timerDue = due;
-      try {
-        callUserCallback(function() {
-          {{{ makeDynCall('vi', 'func') }}}(value);
-        });
-      } finally {
-        TriangladeWindow.timerDue = null;
-      }
-    }, due - now);
+    TriangladeSteps.arm(func, value, msec);
   },
 });

@@ -1,0 +1,115 @@
+/**
+ * The frame as the program drew it. GLUT's redisplay is Emscripten's, with
+ * two things added: the layer is told when the display handler starts, so
+ * that it records the frame's OpenGL calls from there to the swap, and
+ * whoever listens (the page's words, its panels) hears that a frame has
+ * been drawn. The record is read here from the layer's memory: the calls
+ * as the program made them, and the shapes they drew, one glBegin ... glEnd
+ * block each (its mode, the polygon mode it was drawn in, its vertices and
+ * their colours). A count of redisplays asked for tells the page which
+ * inputs changed the drawing.
+ */
+mergeInto(LibraryManager.library, {
+  $TriangladeFrame__deps: ['$GLUT', '$Browser', 'trianglade_frame_begin', 'trianglade_frame_calls',
+    'trianglade_frame_call_count', 'trianglade_model_view'],
+  $TriangladeFrame: {
+    // The layer's GlFunction, in its order.
+    functions: ['glBegin', 'glEnd', 'glVertex3d', 'glColor3d', 'glPolygonMode', 'glPointSize', 'glLineWidth',
+      'glMatrixMode', 'glLoadIdentity', 'glOrtho', 'glRotatef', 'glViewport', 'glClearColor', 'glClearDepth',
+      'glEnable', 'glDisable', 'glClear', 'glFlush'],
+    callBytes: 64,
+    redisplays: 0,
+    frames: 0,
+    listeners: [],
+
+    display: function() {
+      if (!GLUT.displayFunc) return;
+      _trianglade_frame_begin();
+      {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
+      TriangladeFrame.frames++;
+      TriangladeFrame.listeners.slice().forEach(function(listener) { listener(); });
+    },
+
+    listen: function(listener) {
+      TriangladeFrame.listeners.push(listener);
+    },
+
+    // The calls of the last frame: {name, first, second, numbers}.
+    calls: function() {
+      var base = _trianglade_frame_calls();
+      var count = _trianglade_frame_call_count();
+      var calls = new Array(count);
+      for (var i = 0; i < count; ++i) {
+        var at = base + i * TriangladeFrame.callBytes;
+        var numbers = [];
+        for (var n = 0; n < 6; ++n) numbers.push(HEAPF64[(at + 16) / 8 + n]);
+        calls[i] = {
+          name: TriangladeFrame.functions[HEAPU8[at]],
+          first: HEAPU32[(at + 4) >> 2],
+          second: HEAPU32[(at + 8) >> 2],
+          numbers: numbers,
+        };
+      }
+      return calls;
+    },
+
+    // The shapes of the last frame, in the order drawn: for each glBegin ...
+    // glEnd, its mode (GL_POINTS, GL_TRIANGLES, ...), the polygon mode of
+    // its front faces when it began (GL_POINT, GL_LINE or GL_FILL; OpenGL
+    // starts at GL_FILL) and the colour of each vertex, 0xRRGGBB.
+    shapes: function() {
+      var base = _trianglade_frame_calls();
+      var count = _trianglade_frame_call_count();
+      var shapes = [];
+      var polygonMode = 0x1B02; // GL_FILL
+      var color = 0xffffff;
+      var shape = null;
+      var channel = function(value) { return Math.round(Math.min(Math.max(value, 0), 1) * 255); };
+      for (var i = 0; i < count; ++i) {
+        var at = base + i * TriangladeFrame.callBytes;
+        var numbers = (at + 16) / 8;
+        switch (TriangladeFrame.functions[HEAPU8[at]]) {
+          case 'glPolygonMode': {
+            var face = HEAPU32[(at + 4) >> 2];
+            if (face == 0x0404 /* GL_FRONT */ || face == 0x0408 /* GL_FRONT_AND_BACK */) polygonMode = HEAPU32[(at + 8) >> 2];
+            break;
+          }
+          case 'glColor3d':
+            color = (channel(HEAPF64[numbers]) << 16) | (channel(HEAPF64[numbers + 1]) << 8) | channel(HEAPF64[numbers + 2]);
+            break;
+          case 'glBegin':
+            shape = {mode: HEAPU32[(at + 4) >> 2], polygonMode: polygonMode, colors: []};
+            break;
+          case 'glVertex3d':
+            if (shape) shape.colors.push(color);
+            break;
+          case 'glEnd':
+            if (shape) shapes.push(shape);
+            shape = null;
+            break;
+        }
+      }
+      return shapes;
+    },
+
+    // The turn of the drawing in degrees, counter-clockwise, 0 up to 360,
+    // from the model-view matrix the program has built.
+    turn: function() {
+      var matrix = _trianglade_model_view() >> 2;
+      var degrees = Math.atan2(HEAPF32[matrix + 1], HEAPF32[matrix]) * 180 / Math.PI;
+      return (Math.round(degrees * 1000) / 1000 + 360) % 360;
+    },
+  },
+
+  glutPostRedisplay__deps: ['$TriangladeFrame'],
+  glutPostRedisplay: function() {
+    TriangladeFrame.redisplays++;
+    if (GLUT.displayFunc && !GLUT.requestedAnimationFrame) {
+      GLUT.requestedAnimationFrame = true;
+      Browser.requestAnimationFrame(function() {
+        GLUT.requestedAnimationFrame = false;
+        Browser.mainLoop.runIter(TriangladeFrame.display);
+      });
+    }
+  },
+});
