@@ -10,9 +10,9 @@ screenshotPackages=("${buildPackages[@]}" libgtest-dev libx11-dev libxtst-dev xv
 # rsvg-convert and icotool for the program's icon.
 windowsPackages=(cmake make dpkg-dev zip g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 librsvg2-bin icoutils)
 # scripts/web.sh: Debian's Emscripten (it brings its clang, lld and binaryen),
-# rsvg-convert, pngquant and zopflipng for the page's icons, and python3 for
-# serving the page.
-webPackages=(cmake make emscripten python3 librsvg2-bin pngquant zopfli)
+# rsvg-convert, pngquant and zopflipng for the page's icons, terser for its
+# scripts, and python3 for serving the page.
+webPackages=(cmake make emscripten python3 librsvg2-bin pngquant zopfli terser)
 testPackages=("${buildPackages[@]}" libgtest-dev clang-format clang-tidy
   xvfb xauth libx11-dev libxtst-dev
   desktop-file-utils mandoc libxml2-utils dpkg-dev file)

@@ -3,7 +3,9 @@
 // libraries (a C definition of the same name would silently replace them,
 // and a missing one would be taken from them), and every WebGL call the
 // wasm imports goes by Emscripten's emscripten_gl* name, which only the
-// layer uses. Reads the import table from trianglade.js.
+// layer uses. Reads the import table from trianglade.js: the one object
+// whose every entry names an imported function (minified, the table's own
+// name is shortened, the functions' names are kept).
 // Usage: node layer_calls_test.js PAGE_DIR
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -15,8 +17,8 @@ const programCalls = [
 ];
 
 const script = fs.readFileSync(path.join(process.argv[2], 'trianglade.js'), 'utf8');
-const table = script.match(/asmLibraryArg\s*=\s*\{([^}]*)\}/);
-assert.ok(table, 'no import table (asmLibraryArg) in trianglade.js');
+const table = script.match(/=\s*\{((?:\s*"?[\w$]+"?\s*:\s*_[\w$]+\s*,)+\s*"?[\w$]+"?\s*:\s*_[\w$]+\s*)\}/);
+assert.ok(table, 'no import table in trianglade.js');
 const imported = [...table[1].matchAll(/"?[\w$]+"?\s*:\s*_?([\w$]+)/g)].map((match) => match[1]);
 assert.ok(imported.length > 10, `only ${imported.length} imports read`);
 

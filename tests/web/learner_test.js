@@ -238,7 +238,7 @@ const cases = {
   // wandering finger places nothing, and fingers dragged or spread over
   // the canvas never scroll or zoom the page (the same beside it do).
   'touch-gestures': {
-    open: { touch: true, viewport: { width: 700, height: 640 } },
+    open: { touch: true, viewport: { width: 700, height: 664 } },
     async run(session) {
       const { driver } = session;
       const touch = driver.touch.send;
@@ -584,8 +584,9 @@ const cases = {
     },
   },
 
-  // From the keyboard alone: Tab goes from the canvas to the grip, Finish
-  // and Save PNG; Enter on Finish finishes, Space on Save PNG saves. The
+  // From the keyboard alone: Tab goes from the canvas to the grip, Finish,
+  // the step bar and Save PNG; Enter on Finish finishes, Space on Save PNG
+  // saves. The
   // canvas says what it is and how it is used. axe-core, at the end and
   // with the notice of lost graphics shown, finds every control named and
   // every text in contrast with its background.
@@ -601,17 +602,20 @@ const cases = {
       for (const words of [/vertex/, /tap/, /Enter/, /Finish/, /long press/, /menu/]) assert.match(canvas.label, words);
       for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await clickCanvas(driver, x, y);
       const order = [];
-      for (let i = 0; i < 3; i++) {
+      for (let i = 0; i < 4; i++) {
         await driver.key('Tab');
         order.push(await focusedId(driver));
       }
-      assert.deepEqual(order, ['resize-grip', 'finish', 'save-png']);
+      // The step bar is one stop, at its first button.
+      assert.deepEqual(order, ['resize-grip', 'finish', 'step-first', 'save-png']);
       await driver.keyDown('Shift');
+      await driver.key('Tab');
       await driver.key('Tab');
       await driver.keyUp('Shift');
       assert.equal(await focusedId(driver), 'finish');
       await driver.key('Enter');
       await waitForProbes(driver, [{ x: 250, y: 400, color: 0 }], 'Enter on Finish');
+      await driver.key('Tab');
       await driver.key('Tab');
       const download = await driver.downloads.next(() => driver.key(' '));
       assert.equal(download.name, 'trianglade.png');

@@ -259,6 +259,8 @@ mergeInto(LibraryManager.library, {
     api: function() {
       return {
         steps: function() { return TriangladeSteps.steps.map(function(step) { return Object.assign({}, step); }); },
+        count: function() { return TriangladeSteps.steps.length; },
+        step: function(i) { var step = TriangladeSteps.steps[i]; return step ? Object.assign({}, step) : null; },
         shown: function() { return TriangladeSteps.shown; },
         goTo: function(k) { callUserCallback(function() { TriangladeSteps.goTo(k); }); },
         load: function(steps) { callUserCallback(function() { TriangladeSteps.load(steps); }); },

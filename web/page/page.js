@@ -1,11 +1,16 @@
 // Starts the program in the page: makes the canvas's WebGL 2 context,
 // says so plainly in the page when the browser does not offer one, and
 // otherwise points the program at the canvas and loads it (trianglade.js
-// and its .wasm). It also hands the page to its service worker, which
-// keeps the page's files so that the page opens with no network after its
-// first visit.
+// and its .wasm). Once the program has started, it hands the program's
+// drawing to the page's parts that asked for it (TriangladePage.parts: the
+// step bar, Share and the others, each in its own script). It also hands
+// the page to its service worker, which keeps the page's files so that the
+// page opens with no network after its first visit. A link with embed in
+// its fragment shows the drawing alone, for a lesson's page to frame.
+var TriangladePage = { parts: [] };
 (function () {
   'use strict';
+  if (/^#(.*&)?embed(&|$)/.test(location.hash)) document.documentElement.classList.add('embed');
   var canvas = document.getElementById('canvas');
   var problem = document.getElementById('problem');
 
@@ -44,6 +49,9 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
     onAbort: function (what) { report('Trianglade stopped: ' + what); },
+    onProgramStarted: function (program) {
+      TriangladePage.parts.forEach(function (start) { start(program); });
+    },
   };
   // Only a page that can draw is worth keeping.
   if ('serviceWorker' in navigator) {

@@ -18,7 +18,9 @@ const startTimeoutMs = 20000;
 // The files the page loads to draw, then the rest of its own: the
 // manifest and icons of the installed page, and the service worker, which
 // fetches all of them for its cache after the page has loaded.
-export const drawingFiles = ['index.html', 'page.css', 'page.js', 'trianglade.js', 'trianglade.wasm'];
+export const drawingFiles = [
+  'index.html', 'page.css', 'page.js', 'drawing.js', 'words.js', 'step-bar.js', 'share.js', 'trianglade.js', 'trianglade.wasm',
+];
 export const pageFiles = [
   ...drawingFiles, 'manifest.webmanifest', 'trianglade.svg', 'icon-192.png', 'icon-512.png', 'service-worker.js',
 ];
