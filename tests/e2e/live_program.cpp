@@ -13,7 +13,8 @@ void LiveProgramTest::SetUp() {
     if (underWindowManager()) {
         ASSERT_TRUE(startWindowManager());
     }
-    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(startProgram(holdTimer));
+    started = true;
     if (underWindowManager()) {
         // The manager gives a new window the key focus.
         ASSERT_TRUE(waitForFocus(programWindow()));
@@ -21,7 +22,7 @@ void LiveProgramTest::SetUp() {
 }
 
 void LiveProgramTest::TearDown() {
-    if (!windowClosed) {
+    if (started && !windowClosed) {
         EXPECT_TRUE(programRunning()) << "the program ended during the scenario";
     }
     stopAll();

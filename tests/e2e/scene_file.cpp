@@ -1,7 +1,7 @@
-// Reading scene files: each line is split into words, its first word looked
-// up in the table of statements, and the rest read in the form that
-// statement takes. Menu labels come from the program's own option tables,
-// so a scene names an entry exactly as the menu shows it.
+// Reading scene files: the header line, then each line split into words,
+// its first word looked up in the table of statements, and the rest read in
+// the form that statement takes. Menu labels come from the program's own
+// option tables, so a scene names an entry exactly as the menu shows it.
 #include "tests/e2e/scene_file.h"
 
 #include "sketch/options.h"
@@ -19,6 +19,11 @@
 namespace {
 
 constexpr const char *kSceneExtension = ".scene";
+// The header's first word, the one version this reader knows, and how much
+// of a strange first line a message quotes.
+constexpr const char *kFormatWord = "trianglade-scene ";
+constexpr const char *kVersion = "1";
+constexpr std::size_t kMostQuoted = 40;
 
 // What follows the first word of a line.
 enum class Form {
@@ -28,6 +33,7 @@ enum class Form {
     kTwoPoints,    // X0 Y0 X1 Y1
     kSize,         // W H
     kMilliseconds, // MS
+    kCount,        // N, at least 1
     kGrid,         // X Y DX DY COLUMNS ROWS
     kPoints,       // X Y X Y ...
     kKeyName,      // a key that is not Enter and not special
@@ -59,6 +65,7 @@ constexpr Keyword kKeywords[] = {
     {"watch-turn", StatementKind::kWatchTurn, Form::kMilliseconds},
     {"wait-still", StatementKind::kWaitStill, Form::kNothing},
     {"remember", StatementKind::kRemember, Form::kNothing},
+    {"ticks", StatementKind::kTicks, Form::kCount},
     {"expect", StatementKind::kExpect, Form::kPixelColor},
     {"expect-dot", StatementKind::kExpect, Form::kDot},
     {"expect-only-dots", StatementKind::kExpectOnlyDots, Form::kPoints},
@@ -146,8 +153,8 @@ bool expectCount(const std::vector<int> &numbers, std::size_t count, const char 
     if (numbers.size() == count) {
         return true;
     }
-    problem =
-        "takes " + std::to_string(count) + " numbers (" + what + "), not " + std::to_string(numbers.size());
+    problem = "takes " + std::to_string(count) + (count == 1 ? " number (" : " numbers (") + what +
+              "), not " + std::to_string(numbers.size());
     return false;
 }
 
@@ -180,6 +187,9 @@ bool readNumberForm(Form form, const std::vector<std::string> &words, Statement 
         return expectCount(numbers, 2, "W H", problem) && allAtLeast(numbers, 0, 2, 1, "a size", problem);
     case Form::kMilliseconds:
         return expectCount(numbers, 1, "MS", problem) && allAtLeast(numbers, 0, 1, 1, "a time", problem);
+    case Form::kCount:
+        return expectCount(numbers, 1, "N", problem) &&
+               allAtLeast(numbers, 0, 1, 1, "a number of ticks", problem);
     case Form::kGrid:
         return expectCount(numbers, 6, "X Y DX DY COLUMNS ROWS", problem) &&
                allAtLeast(numbers, 0, 2, 0, "a pixel", problem) &&
@@ -353,6 +363,58 @@ bool readStatement(const Keyword &keyword, const std::vector<std::string> &words
     }
 }
 
+bool allDigits(const std::string &word) {
+    return !word.empty() && std::all_of(word.begin(), word.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// What is wrong with a scene's first line, or nothing. The line names the
+// format and its version: a greater version was written by a newer
+// Trianglade, whose statements this reader may not know.
+std::string headerProblem(const std::string &line) {
+    if (line == kSceneHeader) {
+        return "";
+    }
+    const std::string formatWord = kFormatWord;
+    const std::string version = line.rfind(formatWord, 0) == 0 ? line.substr(formatWord.size()) : "";
+    const std::size_t significant = version.find_first_not_of('0');
+    if (allDigits(version) && significant != std::string::npos && version.substr(significant) != kVersion) {
+        return "made by a newer Trianglade: it is in version " + version.substr(significant) +
+               " of the scene format, and this one reads version " + kVersion;
+    }
+    const std::string quoted = line.size() > kMostQuoted ? line.substr(0, kMostQuoted) + "..." : line;
+    return std::string("not a Trianglade scene: a scene starts with the line \"") + kSceneHeader +
+           "\", not \"" + quoted + "\"";
+}
+
+std::string withoutCarriageReturn(std::string line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+// Ticks put the rotation timer in the harness's hands, so that the turn no
+// longer runs in real time for watch-turn to watch: a scene does one or the
+// other. Returns the problem with a statement of either kind, or nothing.
+std::string timerProblem(const Statement &statement, int &ticksLine, int &watchLine) {
+    if (statement.kind == StatementKind::kTicks) {
+        ticksLine = ticksLine == 0 ? statement.line : ticksLine;
+    } else if (statement.kind == StatementKind::kWatchTurn) {
+        watchLine = watchLine == 0 ? statement.line : watchLine;
+    } else {
+        return "";
+    }
+    if (ticksLine == 0 || watchLine == 0) {
+        return "";
+    }
+    return statement.kind == StatementKind::kTicks
+               ? "the scene watches the turn in real time (watch-turn on line " + std::to_string(watchLine) +
+                     "), so it cannot give ticks"
+               : "the scene gives ticks (line " + std::to_string(ticksLine) +
+                     "), which hold the timer, so it cannot watch the turn";
+}
+
 // Adds a check to the one before it when both are expect lines.
 void addStatement(Scene &scene, Statement &&statement) {
     std::vector<Statement> &statements = scene.statements;
@@ -374,11 +436,16 @@ bool parseScene(const std::string &file, std::istream &text, Scene &scene, std::
     scene.name = sceneNameOf(file);
     scene.statements.clear();
     std::string line;
-    for (int number = 1; std::getline(text, line); ++number) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        const std::vector<std::string> words = wordsOf(line);
+    const std::string headerError =
+        std::getline(text, line) ? headerProblem(withoutCarriageReturn(line)) : headerProblem("");
+    if (!headerError.empty()) {
+        error = file + ":1: " + headerError;
+        return false;
+    }
+    int ticksLine = 0;
+    int watchLine = 0;
+    for (int number = 2; std::getline(text, line); ++number) {
+        const std::vector<std::string> words = wordsOf(withoutCarriageReturn(line));
         if (words.empty() || words[0][0] == '#') {
             continue;
         }
@@ -389,7 +456,12 @@ bool parseScene(const std::string &file, std::istream &text, Scene &scene, std::
         const auto *const keyword = std::find_if(std::begin(kKeywords), std::end(kKeywords),
                                                  [&](const Keyword &row) { return words[0] == row.word; });
         std::string problem = "no such statement";
-        if (keyword == std::end(kKeywords) || !readStatement(*keyword, words, statement, problem)) {
+        bool good = keyword != std::end(kKeywords) && readStatement(*keyword, words, statement, problem);
+        if (good) {
+            problem = timerProblem(statement, ticksLine, watchLine);
+            good = problem.empty();
+        }
+        if (!good) {
             std::ostringstream message;
             message << file << ":" << number << ": " << words[0] << ": " << problem;
             error = message.str();
@@ -407,6 +479,24 @@ bool readSceneFile(const std::string &path, Scene &scene, std::string &error) {
         return false;
     }
     return parseScene(path, text, scene, error);
+}
+
+bool givesTicks(const Scene &scene) {
+    return std::any_of(scene.statements.begin(), scene.statements.end(),
+                       [](const Statement &statement) { return statement.kind == StatementKind::kTicks; });
+}
+
+bool checkDrawing(const Scene &scene, std::string &error) {
+    constexpr StatementKind kSteps[] = {StatementKind::kResize, StatementKind::kPress, StatementKind::kEnter,
+                                        StatementKind::kMenu, StatementKind::kTicks};
+    for (const Statement &statement : scene.statements) {
+        if (std::find(std::begin(kSteps), std::end(kSteps), statement.kind) == std::end(kSteps)) {
+            error = placeOf(scene, statement) + ": " + statement.text +
+                    ": a drawing holds only resize, press, enter, menu and ticks";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<ScenePoint> gridPoints(const std::vector<int> &grid) {

@@ -28,6 +28,8 @@ enum class StatementKind {
     kWatchTurn,
     kWaitStill,
     kRemember,
+    // Ticks of the rotation timer, given by the harness (held_timer.h).
+    kTicks,
     // Consecutive expect and expect-dot lines, read as one check.
     kExpect,
     kExpectOnlyDots,
@@ -53,8 +55,8 @@ struct Statement {
     int line = 0;
     int lastLine = 0; // the last line of a check read from several
     std::string text; // the line as written, for messages
-    // Coordinates, sizes, a grid (X Y DX DY COLUMNS ROWS) or milliseconds,
-    // in the order the line gives them.
+    // Coordinates, sizes, a grid (X Y DX DY COLUMNS ROWS), milliseconds or
+    // a number of ticks, in the order the line gives them.
     std::vector<int> numbers;
     std::vector<PixelCheck> pixels; // kExpect
     MenuChoice menu;
@@ -73,10 +75,19 @@ struct ScenePoint {
     int y;
 };
 
-// Reads a scene; on the first malformed line returns false with error
-// naming the file and the line ("FILE:LINE: what is wrong").
+// The first line of every scene: the format's name and version.
+constexpr const char *kSceneHeader = "trianglade-scene 1";
+
+// Reads a scene, its header first; on the first malformed line returns
+// false with error naming the file and the line ("FILE:LINE: what is
+// wrong").
 bool parseScene(const std::string &file, std::istream &text, Scene &scene, std::string &error);
 bool readSceneFile(const std::string &path, Scene &scene, std::string &error);
+// True when the scene gives ticks: the harness then holds its timer.
+bool givesTicks(const Scene &scene);
+// A drawing, as the page records one, holds only resize, press, enter,
+// menu and ticks; false with error naming the first other statement.
+bool checkDrawing(const Scene &scene, std::string &error);
 
 // The points of a grid X Y DX DY COLUMNS ROWS, row by row.
 std::vector<ScenePoint> gridPoints(const std::vector<int> &grid);

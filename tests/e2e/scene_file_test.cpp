@@ -1,7 +1,8 @@
-// The scene reader on good and malformed lines, the points of a grid, the
-// menu labels taken from the program's option tables, the marker found in
-// pictures of a known turn, the PPM bytes, and every scene file of
-// tests/scenes/ read without error. No display is needed.
+// The scene reader on good and malformed headers and lines, the points of a
+// grid, the menu labels taken from the program's option tables, what a
+// drawing may hold, the marker found in pictures of a known turn, the PPM
+// bytes, and every scene file of tests/scenes/ read without error. No
+// display is needed.
 #include "tests/e2e/rotation_marker.h"
 #include "tests/e2e/scene_file.h"
 #include "tests/e2e/scene_pictures.h"
@@ -24,10 +25,71 @@ namespace {
 constexpr const char *kScenesFolder = TRIANGLADE_SCENES_DIR;
 constexpr const char *kFile = "tests/scenes/example.scene";
 
-bool parse(const std::string &text, Scene &scene, std::string &error) {
+bool parseWhole(const std::string &text, Scene &scene, std::string &error) {
     std::istringstream stream(text);
     return parseScene(kFile, stream, scene, error);
 }
+
+// The text after the header line: its first line is the scene's line 2.
+bool parse(const std::string &text, Scene &scene, std::string &error) {
+    return parseWhole(std::string(kSceneHeader) + "\n" + text, scene, error);
+}
+
+struct Header {
+    const char *name;
+    const char *text;
+    const char *complaint; // part of the message; nullptr when the text reads
+};
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for.
+void PrintTo(const Header &row, std::ostream *out) { *out << row.name; }
+
+class HeaderTest : public ::testing::TestWithParam<Header> {};
+
+// A good header lets the statement on line 2 through; a bad one fails the
+// scene at line 1, whatever follows it.
+TEST_P(HeaderTest, IsLineOneExactly) {
+    const Header &row = GetParam();
+    Scene scene;
+    std::string error;
+    const bool read = parseWhole(row.text, scene, error);
+    if (row.complaint == nullptr) {
+        ASSERT_TRUE(read) << error;
+        ASSERT_EQ(scene.statements.size(), 1U);
+        EXPECT_EQ(scene.statements[0].line, 2);
+        return;
+    }
+    EXPECT_FALSE(read);
+    EXPECT_EQ(error.rfind(std::string(kFile) + ":1: ", 0), 0U) << error;
+    EXPECT_NE(error.find(row.complaint), std::string::npos) << error;
+}
+
+constexpr const char *kNotAScene =
+    "not a Trianglade scene: a scene starts with the line \"trianglade-scene 1\"";
+constexpr const char *kNewer = "made by a newer Trianglade: it is in version ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderTest,
+    ::testing::Values(Header{"Good", "trianglade-scene 1\npress 1 2\n", nullptr},
+                      Header{"GoodWithCarriageReturns", "trianglade-scene 1\r\npress 1 2\r\n", nullptr},
+                      Header{"GoodWithoutFinalNewline", "trianglade-scene 1\npress 1 2", nullptr},
+                      Header{"Missing", "press 1 2\n", kNotAScene}, Header{"Empty", "", kNotAScene},
+                      Header{"AfterABlankLine", "\ntrianglade-scene 1\npress 1 2\n", kNotAScene},
+                      Header{"AfterAComment", "# a scene\ntrianglade-scene 1\npress 1 2\n", kNotAScene},
+                      Header{"NoVersion", "trianglade-scene\npress 1 2\n", kNotAScene},
+                      Header{"VersionZero", "trianglade-scene 0\npress 1 2\n", kNotAScene},
+                      Header{"VersionNotANumber", "trianglade-scene 1a\npress 1 2\n", kNotAScene},
+                      Header{"VersionNegative", "trianglade-scene -2\npress 1 2\n", kNotAScene},
+                      Header{"TwoSpaces", "trianglade-scene  1\npress 1 2\n", kNotAScene},
+                      Header{"TrailingSpace", "trianglade-scene 1 \npress 1 2\n", kNotAScene},
+                      Header{"OtherWord", "triangle-scene 1\npress 1 2\n", kNotAScene},
+                      Header{"Version2", "trianglade-scene 2\npress 1 2\n",
+                             "made by a newer Trianglade: it is in version 2 of the scene format, and this "
+                             "one reads version 1"},
+                      Header{"Version2BeforeUnknownStatements", "trianglade-scene 2\nspin 3\n", kNewer},
+                      Header{"VersionHuge", "trianglade-scene 123456789012345678901234567890\n",
+                             "version 123456789012345678901234567890 of"}),
+    [](const ::testing::TestParamInfo<Header> &info) { return std::string(info.param.name); });
 
 struct GoodLine {
     const char *name;
@@ -50,7 +112,7 @@ TEST_P(GoodLineTest, ReadsItsKindAndNumbers) {
     const Statement &statement = scene.statements[0];
     EXPECT_EQ(statement.kind, row.kind);
     EXPECT_EQ(statement.numbers, row.numbers);
-    EXPECT_EQ(statement.line, 3);
+    EXPECT_EQ(statement.line, 4);
     EXPECT_EQ(scene.name, "example");
 }
 
@@ -70,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"WatchTurn", "watch-turn 1000", StatementKind::kWatchTurn, {1000}},
         GoodLine{"WaitStill", "wait-still", StatementKind::kWaitStill, {}},
         GoodLine{"Remember", "remember", StatementKind::kRemember, {}},
+        GoodLine{"Ticks", "ticks 7", StatementKind::kTicks, {7}},
+        GoodLine{"OneTick", "ticks 1", StatementKind::kTicks, {1}},
         GoodLine{"OnlyDotsNone", "expect-only-dots", StatementKind::kExpectOnlyDots, {}},
         GoodLine{"OnlyDots", "expect-only-dots 1 2 3 4", StatementKind::kExpectOnlyDots, {1, 2, 3, 4}},
         GoodLine{"OnlyDotsGrid",
@@ -90,13 +154,14 @@ void PrintTo(const BadLine &row, std::ostream *out) { *out << row.name; }
 
 class BadLineTest : public ::testing::TestWithParam<BadLine> {};
 
-// The bad line comes third, after a good statement and a comment.
+// The bad line comes fourth, after the header, a good statement and a
+// comment.
 TEST_P(BadLineTest, FailsNamingFileAndLine) {
     const BadLine &row = GetParam();
     Scene scene;
     std::string error;
     EXPECT_FALSE(parse(std::string("press 1 2\n# fine so far\n") + row.line + "\nenter\n", scene, error));
-    EXPECT_EQ(error.rfind(std::string(kFile) + ":3: ", 0), 0U) << error;
+    EXPECT_EQ(error.rfind(std::string(kFile) + ":4: ", 0), 0U) << error;
     EXPECT_NE(error.find(row.complaint), std::string::npos) << error;
 }
 
@@ -120,7 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"UnknownKey", "key NoSuchKey", "not an X keysym name"},
                       BadLine{"EnterAsKey", "key Return", "written enter or keypad-enter"},
                       BadLine{"SpecialAsKey", "key F1", "is a special key"},
-                      BadLine{"UnknownSpecial", "special a", "takes one special key"}),
+                      BadLine{"UnknownSpecial", "special a", "takes one special key"},
+                      BadLine{"NoTicks", "ticks 0", "ticks: a number of ticks must be at least 1, not 0"},
+                      BadLine{"NegativeTicks", "ticks -3", "a number of ticks must be at least 1, not -3"},
+                      BadLine{"TicksWithoutNumber", "ticks", "ticks: takes 1 number (N), not 0"},
+                      BadLine{"TicksTwoNumbers", "ticks 2 3", "ticks: takes 1 number (N), not 2"},
+                      BadLine{"TicksNotANumber", "ticks many", "\"many\" is not a whole number"},
+                      BadLine{"TicksFraction", "ticks 1.5", "\"1.5\" is not a whole number"},
+                      BadLine{"TicksTooMany", "ticks 99999999999", "\"99999999999\" is not a whole number"}),
     [](const ::testing::TestParamInfo<BadLine> &info) { return std::string(info.param.name); });
 
 TEST(SceneFileTest, MenuPathsResolveThroughTheOptionTables) {
@@ -177,9 +249,87 @@ TEST(SceneFileTest, ConsecutiveExpectLinesFormOneCheck) {
     EXPECT_EQ(check.pixels[1].y, 19);
     EXPECT_EQ(check.pixels[1].color, 0x000000U);
     EXPECT_EQ(check.pixels[2].color, 0x00FF7FU);
-    EXPECT_EQ(placeOf(scene, check), std::string(kFile) + ":1-4");
+    EXPECT_EQ(placeOf(scene, check), std::string(kFile) + ":2-5");
     EXPECT_EQ(scene.statements[2].pixels.size(), 1U);
-    EXPECT_EQ(placeOf(scene, scene.statements[2]), std::string(kFile) + ":6");
+    EXPECT_EQ(placeOf(scene, scene.statements[2]), std::string(kFile) + ":7");
+}
+
+// Ticks hold the rotation timer, which watch-turn needs running in real
+// time: whichever of the two comes second fails the scene at its line.
+TEST(SceneFileTest, TicksAndWatchTurnDoNotMix) {
+    Scene scene;
+    std::string error;
+    EXPECT_FALSE(parse("press 406 256\nmenu Rotate\nticks 3\nmenu Rotate\nwatch-turn 500\n", scene, error));
+    EXPECT_EQ(error, std::string(kFile) +
+                         ":6: watch-turn: the scene gives ticks (line 4), which hold the timer, so it cannot "
+                         "watch the turn");
+    EXPECT_FALSE(parse("menu Rotate\nwatch-turn 500\nmenu Rotate\nticks 1\n", scene, error));
+    EXPECT_EQ(error, std::string(kFile) +
+                         ":5: ticks: the scene watches the turn in real time (watch-turn on line 3), so it "
+                         "cannot give ticks");
+    ASSERT_TRUE(parse("menu Rotate\nwatch-turn 500\nmenu Rotate\nwait-still\n", scene, error)) << error;
+    EXPECT_FALSE(givesTicks(scene));
+}
+
+// The drawing of the format's definition: the page's five steps only.
+constexpr const char *kDrawing = "trianglade-scene 1\n"
+                                 "resize 374 600\n"
+                                 "press 100 120\n"
+                                 "press 200 80\n"
+                                 "menu Colors > Blue\n"
+                                 "press 150 300\n"
+                                 "enter\n"
+                                 "menu Rotate\n"
+                                 "ticks 17\n"
+                                 "menu Rotate\n"
+                                 "ticks 1\n";
+
+TEST(DrawingTest, ReadsTheFiveStepsInOrder) {
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(parseWhole(kDrawing, scene, error)) << error;
+    EXPECT_TRUE(checkDrawing(scene, error)) << error;
+    EXPECT_TRUE(givesTicks(scene));
+    const std::vector<StatementKind> expected = {
+        StatementKind::kResize, StatementKind::kPress, StatementKind::kPress, StatementKind::kMenu,
+        StatementKind::kPress,  StatementKind::kEnter, StatementKind::kMenu,  StatementKind::kTicks,
+        StatementKind::kMenu,   StatementKind::kTicks};
+    ASSERT_EQ(scene.statements.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(scene.statements[i].kind, expected[i]) << "statement " << i;
+    }
+    EXPECT_EQ(scene.statements[7].numbers, std::vector<int>{17});
+    EXPECT_EQ(scene.statements[9].line, 11);
+}
+
+// Every statement but the five steps is a scene's, not a drawing's; the
+// message names the first one and its line.
+TEST(DrawingTest, RefusesEveryOtherStatement) {
+    const char *const others[] = {"expect 1 2 red",
+                                  "expect-dot 406 256",
+                                  "expect-only-dots",
+                                  "expect-only-dots-grid 5 6 7 8 1 1",
+                                  "expect-unchanged",
+                                  "menu-keys Rotate",
+                                  "menu-cancel 60 60 450 450",
+                                  "keypad-enter",
+                                  "key a",
+                                  "special F1",
+                                  "motion 1 2",
+                                  "drag 1 2 3 4",
+                                  "press-grid 1 1 2 2 2 2",
+                                  "dot-grid 1 1 2 2 2 2",
+                                  "watch-turn 500",
+                                  "wait-still",
+                                  "remember"};
+    for (const char *other : others) {
+        Scene scene;
+        std::string error;
+        ASSERT_TRUE(parse(std::string("press 1 2\n") + other + "\nenter\n", scene, error)) << error;
+        EXPECT_FALSE(checkDrawing(scene, error)) << other;
+        EXPECT_EQ(error, std::string(kFile) + ":3: " + other +
+                             ": a drawing holds only resize, press, enter, menu and ticks");
+    }
 }
 
 TEST(SceneFileTest, GridsGoRowByRow) {

@@ -1,6 +1,9 @@
 // Each statement kind maps onto one helper of the suite. The player keeps
 // what later statements refer back to: the remembered picture, the marker
-// around the last Rotate and the pictures of the turn.
+// around the last Rotate and the pictures of the turn. When the program's
+// timer is held (a scene that gives ticks, every drawing), the turn moves
+// only by the ticks the scene gives: a Rotate is confirmed by the tick it
+// arms, and no marker is needed.
 #include "tests/e2e/scene_player.h"
 
 #include "tests/e2e/live_program.h"
@@ -8,6 +11,7 @@
 #include "tests/e2e/picture.h"
 #include "tests/e2e/rotation_marker.h"
 #include "tests/e2e/scene_pictures.h"
+#include "tests/e2e/timer_control.h"
 #include "tests/e2e/x_input.h"
 #include "tests/e2e/x_session.h"
 
@@ -78,11 +82,29 @@ std::vector<Probe> probesOf(const std::vector<PixelCheck> &pixels) {
     return empty;
 }
 
+// With the timer held, a Rotate has been handled once its menu has closed:
+// freeglut calls the program before the menu leaves the screen, and the
+// held timer reads the request after that, on the same thread. The Rotate
+// that starts the turn has then armed a tick, which the held timer keeps.
+::testing::AssertionResult heldRotate(PlayerState &state) {
+    state.turning = !state.turning;
+    TickAnswer answer;
+    ::testing::AssertionResult asked = giveTicks(0, answer);
+    if (!asked || !state.turning || answer.kept > 0) {
+        return asked;
+    }
+    return ::testing::AssertionFailure() << "the Rotate that starts the turn armed no tick";
+}
+
 // A choice is confirmed by what it does where the window shows it at once:
 // the turn starts or stops, Clear empties the picture. A colour or a kind
 // shows only in the vertices placed after it, which the scene checks.
 ::testing::AssertionResult chooseEntry(const MenuChoice &menu, PlayerState &state) {
     const bool rotate = menu.mainEntry == kRotateEntry;
+    if (rotate && timerHeld()) {
+        ::testing::AssertionResult chosen = chooseMenuEntry(menu.mainEntry, menu.subEntry);
+        return chosen ? heldRotate(state) : chosen;
+    }
     if (rotate) {
         state.beforeRotate = sampleMarker();
         state.turnStart = TurnStart{std::chrono::steady_clock::now(), state.beforeRotate.step};
@@ -104,7 +126,23 @@ std::vector<Probe> probesOf(const std::vector<PixelCheck> &pixels) {
     return state.turning ? waitForTurnToStart(state.beforeRotate) : waitForTurnToStop();
 }
 
+// The timer is held: exactly count ticks, or as many as the program has
+// armed one after another. A tick the program has not armed does nothing,
+// as it would for the program, and the answer says how many it had.
+::testing::AssertionResult tick(int count) {
+    TickAnswer answer;
+    ::testing::AssertionResult given = giveTicks(count, answer);
+    if (given && (answer.fired > count || (answer.fired < count && answer.kept > 0))) {
+        return ::testing::AssertionFailure() << "the held timer fired " << answer.fired << " of " << count
+                                             << " ticks and still keeps " << answer.kept;
+    }
+    return given;
+}
+
 ::testing::AssertionResult watch(int watchMs, PlayerState &state) {
+    if (timerHeld()) {
+        return ::testing::AssertionFailure() << "the timer is held: the turn does not run in real time";
+    }
     if (!state.rotated) {
         return ::testing::AssertionFailure() << "no Rotate was chosen before";
     }
@@ -114,9 +152,12 @@ std::vector<Probe> probesOf(const std::vector<PixelCheck> &pixels) {
     return watchTurn(state.turnStart, watchMs, writingPictures(), state.turnPictures);
 }
 
+// With the timer held the turn moves only by ticks, so there is no turn
+// to see stop: only the still picture to wait for.
 ::testing::AssertionResult waitStill(const PlayerState &state) {
     Picture still;
-    return state.rotated ? waitStillAfterRotate(state.afterRotate, still) : waitForStillPicture(still);
+    return state.rotated && !timerHeld() ? waitStillAfterRotate(state.afterRotate, still)
+                                         : waitForStillPicture(still);
 }
 
 ::testing::AssertionResult differences(const Picture &seen, const Picture &expected) {
@@ -194,6 +235,8 @@ std::vector<Probe> probesOf(const std::vector<PixelCheck> &pixels) {
     case StatementKind::kRemember:
         state.hasRemembered = true;
         return waitForStillPicture(state.remembered);
+    case StatementKind::kTicks:
+        return tick(n[0]);
     case StatementKind::kExpect:
         return waitForProbes(probesOf(statement.pixels));
     case StatementKind::kExpectOnlyDots:

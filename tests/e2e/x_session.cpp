@@ -6,6 +6,7 @@
 
 #include "tests/e2e/picture.h"
 #include "tests/e2e/setting.h"
+#include "tests/e2e/timer_control.h"
 #include "tests/e2e/window_manager.h"
 #include "tests/e2e/wine_session.h"
 #include "tests/support/close_request.h"
@@ -64,9 +65,16 @@ pid_t lockOwner(int number) {
     return lock ? static_cast<pid_t>(owner) : -1;
 }
 
+// What a child gets beyond DISPLAY: more variables, and a descriptor kept
+// open across exec.
+struct ChildSetup {
+    EnvironmentEntries environment;
+    int inherited = -1;
+};
+
 // Forks and runs argv; the child gets DISPLAY when displayName is set and
 // loses its output when quiet.
-pid_t spawn(char *const argv[], const char *displayName, bool quiet) {
+pid_t spawn(char *const argv[], const char *displayName, bool quiet, const ChildSetup &setup = ChildSetup{}) {
     const pid_t pid = fork();
     if (pid != 0) {
         return pid;
@@ -79,6 +87,12 @@ pid_t spawn(char *const argv[], const char *displayName, bool quiet) {
     }
     if (displayName != nullptr) {
         setenv("DISPLAY", displayName, 1);
+    }
+    for (const auto &[name, value] : setup.environment) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (setup.inherited >= 0) {
+        fcntl(setup.inherited, F_SETFD, 0);
     }
     execvp(argv[0], argv);
     std::perror(argv[0]);
@@ -200,7 +214,7 @@ void locateProgramWindow() {
     window = currentSetting() == Setting::kWindows && topLevel != 0 ? wineClientArea(topLevel) : topLevel;
 }
 
-pid_t spawnProgram() {
+pid_t spawnProgram(const ChildSetup &setup) {
     if (currentSetting() == Setting::kWindows) {
         std::vector<std::string> command = wineProgramCommand();
         std::vector<char *> argv;
@@ -213,7 +227,7 @@ pid_t spawnProgram() {
     }
     char program[] = TRIANGLADE_PROGRAM;
     char *const argv[] = {program, nullptr};
-    return spawn(argv, displayName().c_str(), false);
+    return spawn(argv, displayName().c_str(), false, setup);
 }
 
 } // namespace
@@ -263,15 +277,25 @@ bool windowTitled(Window candidate, const char *title) {
     return last;
 }
 
-::testing::AssertionResult startProgram() {
+::testing::AssertionResult startProgram(bool holdTimer) {
+    ChildSetup setup;
     if (currentSetting() == Setting::kWindows) {
+        if (holdTimer) {
+            return ::testing::AssertionFailure() << "the Windows build's timer cannot be held";
+        }
         ::testing::AssertionResult ready = prepareWine();
         if (!ready) {
             return ready;
         }
         stopWineServer();
+    } else if (holdTimer) {
+        ::testing::AssertionResult opened = openHeldTimer(setup.environment, setup.inherited);
+        if (!opened) {
+            return opened;
+        }
     }
-    programPid = spawnProgram();
+    programPid = spawnProgram(setup);
+    handOverHeldTimer();
     int status = 0;
     const bool drawn = pollUntil(
         [&] {
@@ -300,6 +324,7 @@ bool windowTitled(Window candidate, const char *title) {
 
 void stopAll() {
     stopChild(programPid);
+    closeHeldTimer();
     if (currentSetting() == Setting::kWindows) {
         stopWineServer();
     }

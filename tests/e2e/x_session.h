@@ -25,8 +25,9 @@ constexpr int kStartTimeoutMs = 60000;
 // Starts Xvfb on a display number no other server holds and connects to it.
 ::testing::AssertionResult startServer();
 // Starts the program on that display and waits until its window is mapped
-// and drawn (its centre white).
-::testing::AssertionResult startProgram();
+// and drawn (its centre white). With holdTimer the program's rotation
+// timer is the harness's (timer_control.h): not in the windows setting.
+::testing::AssertionResult startProgram(bool holdTimer = false);
 // Stops the program and the server, if running, and waits for both.
 void stopAll();
 

@@ -183,6 +183,12 @@ export class Player {
       }
       case 'expect-only-dots-grid':
         return pollPicture(driver, (picture) => onlyDotsFailures(picture, gridPoints(n)), `line ${step.line}: only dots`);
+      // The page's clock runs in real time here, so a number of ticks cannot
+      // be given exactly: the page's own tests open such a scene as a
+      // drawing, with the page's clock in their hands.
+      case 'ticks':
+        throw new SceneError(`line ${step.line}: ticks ${n[0]}: real input cannot give the rotation timer an exact ` +
+          'number of ticks; open the scene as a drawing in the page instead');
       default:
         throw new SceneError(`line ${step.line}: the browser driver cannot play ${step.verb}`);
     }

@@ -1,17 +1,22 @@
 // Reads a scene file (tests/scenes/README.md has the format) into a list of
-// steps: actions, and checks with the consecutive expect lines grouped into
-// one (comments between them do not split them). A malformed line is an
-// error naming the file and line; the end-to-end suite's reader checks the
-// files more closely still (scene_file_test).
+// steps: the header line first, then actions, and checks with the
+// consecutive expect lines grouped into one (comments between them do not
+// split them). A wrong header or a malformed line is an error naming the
+// file and line; the end-to-end suite's reader checks the files more closely
+// still (scene_file_test).
 import fs from 'node:fs';
 import path from 'node:path';
+
+// The first line of every scene: the format's name and its version.
+export const sceneHeader = 'trianglade-scene 1';
+const formatVersion = 1;
 
 const colors = { white: 0xffffff, black: 0x000000, red: 0xff0000, green: 0x00ff00, blue: 0x0000ff };
 
 // Statement -> the numbers it takes (a count, or a test of the count).
 const numbered = {
   'press': 2, 'press-grid': 6, 'dot-grid': 6, 'motion': 2, 'drag': 4, 'menu-cancel': 4, 'resize': 2,
-  'watch-turn': 1, 'expect-dot': 2, 'expect-only-dots-grid': 6,
+  'watch-turn': 1, 'expect-dot': 2, 'expect-only-dots-grid': 6, 'ticks': 1,
 };
 const bare = new Set(['enter', 'keypad-enter', 'wait-still', 'remember', 'expect-unchanged']);
 
@@ -36,8 +41,9 @@ function parseLine(words, fail) {
   if (verb in numbered) {
     const numbers = rest.map(Number);
     if (rest.length !== numbered[verb] || numbers.some((n) => !Number.isInteger(n))) {
-      fail(`${verb} takes ${numbered[verb]} whole numbers`);
+      fail(`${verb} takes ${numbered[verb]} whole number${numbered[verb] === 1 ? '' : 's'}`);
     }
+    if (verb === 'ticks' && numbers[0] < 1) fail('a number of ticks must be at least 1');
     return { verb, numbers };
   }
   switch (verb) {
@@ -70,11 +76,27 @@ function parseLine(words, fail) {
   return null;
 }
 
+// What is wrong with a scene's first line, or null. A greater version was
+// written by a newer Trianglade, whose statements this reader may not know.
+function headerProblem(line) {
+  if (line === sceneHeader) return null;
+  const version = /^trianglade-scene ([0-9]+)$/.exec(line);
+  if (version && BigInt(version[1]) > BigInt(formatVersion)) {
+    return `made by a newer Trianglade: it is in version ${BigInt(version[1])} of the scene format, ` +
+      `and this one reads version ${formatVersion}`;
+  }
+  return `not a Trianglade scene: a scene starts with the line "${sceneHeader}"`;
+}
+
 export function readScene(file) {
   const name = path.basename(file, '.scene');
   const steps = [];
   let probes = null;
-  fs.readFileSync(file, 'utf8').split('\n').forEach((text, index) => {
+  const lines = fs.readFileSync(file, 'utf8').split('\n').map((text) => text.replace(/\r$/, ''));
+  const wrongHeader = headerProblem(lines[0]);
+  if (wrongHeader) throw new Error(`${file}:1: ${wrongHeader}`);
+  lines.forEach((text, index) => {
+    if (index === 0) return;
     const fail = (why) => {
       throw new Error(`${file}:${index + 1}: ${why}: ${text.trim()}`);
     };

@@ -1,0 +1,12 @@
+// The program's rotation timer held by the end-to-end harness, for a scene
+// that gives ticks: what the harness (timer_control.cpp) and the library it
+// preloads into the program (held_timer.cpp) say to each other. The
+// harness hands the program one end of a socket, named by number in the
+// environment, and asks "ticks N\n"; the library fires up to N of the
+// timers the program armed, in the order armed, and answers
+// "fired F kept K\n" once the program has drawn them. "ticks 0" only asks
+// how many are kept.
+#pragma once
+
+constexpr const char *kHeldTimerVariable = "TRIANGLADE_HELD_TIMER_FD";
+constexpr const char *kTicksRequest = "ticks ";
