@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { fullestDrawing, loadDrawing, menuPaths } from './support/drawing_script.js';
+import { fullestDrawing, loadDrawing, menuPaths, sceneDrawing } from './support/drawing_script.js';
 
 const drawing = loadDrawing();
 const scenes = new URL('../scenes/', import.meta.url).pathname;
@@ -307,27 +307,6 @@ const fragmentParts = [
   [{ embed: false, drawing: '' }, '#drawing='],
 ];
 
-// Each scene's drawing steps (its press, enter, menu, resize and ticks
-// lines; the other statements dropped), read here from the file as the
-// scene format has them, and the lines they came from under the header.
-function sceneDrawing(file) {
-  const steps = [];
-  const lines = [];
-  fs.readFileSync(file, 'utf8').split('\n').forEach((line, index) => {
-    const words = line.trim().split(/\s+/).filter(Boolean);
-    if (index === 0 && words[0] === 'trianglade-scene') return;
-    const [verb, ...rest] = words;
-    if (verb === 'press') steps.push(press(Number(rest[0]), Number(rest[1])));
-    else if (verb === 'resize') steps.push(resize(Number(rest[0]), Number(rest[1])));
-    else if (verb === 'ticks') steps.push(ticks(Number(rest[0])));
-    else if (verb === 'enter') steps.push(enter);
-    else if (verb === 'menu') steps.push(menu(...rest.join(' ').split('>').map((label) => label.trim())));
-    else return;
-    lines.push(line);
-  });
-  return { steps, text: drawn(lines) };
-}
-
 let passed = 0;
 const failures = [];
 async function test(group, name, run) {
@@ -455,7 +434,8 @@ const sceneFiles = fs.readdirSync(scenes).filter((name) => name.endsWith('.scene
 await test('scenes', 'there are scenes', () => assert.ok(sceneFiles.length >= 10, `${sceneFiles.length} scenes`));
 for (const name of sceneFiles) {
   await test('scene through a link', path.basename(name, '.scene'), async () => {
-    const { steps, text } = sceneDrawing(path.join(scenes, name));
+    const { steps, lines } = sceneDrawing(path.join(scenes, name));
+    const text = drawn(lines);
     assert.ok(steps.length > 0, 'the scene has no drawing steps');
     assert.deepEqual(drawing.read(text), { steps }, 'its lines read as a drawing');
     const decoded = await drawing.decode(await drawing.encode(drawing.write(steps)));

@@ -107,9 +107,11 @@
   // each label must name an entry where the walk has got to, and the path
   // must end on an entry that does something.
   function readMenuPath(words, menus) {
-    const parts = words.slice(1).join(' ').split('>').map((part) => part.replace(/^ +| +$/g, ''));
     if (words.length === 1) return { problem: 'menu names an entry of the menu, such as "Colors > Blue"' };
-    if (parts.some((part) => part === '')) {
+    // The words are one space apart, so an entry has at most one space on
+    // each side of its ">".
+    const parts = words.slice(1).join(' ').split(/ ?> ?/);
+    if (parts.includes('')) {
       return { problem: 'a menu path names entries separated by ">", such as "Colors > Blue"' };
     }
     let entries = Array.isArray(menus) ? menus : [];

@@ -4,8 +4,8 @@
 // the text codecs, atob and btoa), as it does in the page. Its answers are
 // copied out as plain data of this realm, so that assert's deep equality
 // compares them with the tests' own objects. Also here: the program's menu
-// tree as the page's GLUT layer holds it, and the fullest drawing the
-// program can hold.
+// tree as the page's GLUT layer holds it, a scene's drawing and the
+// fullest drawing the program can hold.
 import fs from 'node:fs';
 import vm from 'node:vm';
 
@@ -64,4 +64,26 @@ export function fullestDrawing() {
     steps.push({ verb: 'enter' });
   }
   return steps;
+}
+
+// A scene's drawing: the steps of its press, enter, menu, resize and ticks
+// lines (the other statements dropped), read here from the file as the
+// scene format has them, and those lines as they stand, without the
+// scene's header.
+export function sceneDrawing(file) {
+  const steps = [];
+  const lines = [];
+  fs.readFileSync(file, 'utf8').split('\n').forEach((line, index) => {
+    const words = line.trim().split(/\s+/).filter(Boolean);
+    if (index === 0 && words[0] === 'trianglade-scene') return;
+    const [verb, ...rest] = words;
+    if (verb === 'press') steps.push({ verb, x: Number(rest[0]), y: Number(rest[1]) });
+    else if (verb === 'resize') steps.push({ verb, width: Number(rest[0]), height: Number(rest[1]) });
+    else if (verb === 'ticks') steps.push({ verb, count: Number(rest[0]) });
+    else if (verb === 'enter') steps.push({ verb });
+    else if (verb === 'menu') steps.push({ verb, path: rest.join(' ').split('>').map((label) => label.trim()) });
+    else return;
+    lines.push(line);
+  });
+  return { steps, lines };
 }
