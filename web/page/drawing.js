@@ -36,9 +36,11 @@
   const maxVertices = 100;
   // A link's value; deflate packs a drawing's text to well under this.
   const maxLinkCharacters = 400000;
-  // Compressed bytes handed to the decompressor at a time: a slice of
-  // zeros unpacks to about a megabyte, so a link that unpacks to far more
-  // than a drawing is stopped after little more than the limit.
+  // Compressed bytes handed to the decompressor at a time. Chromium's
+  // DecompressionStream unpacks all of a chunk it is given before its
+  // reader sees any (a link of 290 MB of zeros took it a second); a slice
+  // of zeros unpacks to about a megabyte, so such a link is stopped after
+  // little more than the limit, at once, in every engine.
   const sliceBytes = 1024;
   const maxQuoted = 40;
   const quotedWord = 16;
