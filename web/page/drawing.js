@@ -29,6 +29,7 @@
   const maxTicksAtOnce = 100000;
   const maxTicks = 200000;
   const maxSide = 8192;
+  // Longer numbers are past every range.
   const maxDigits = 6;
   // The program's window at start-up and its store, as it counts them.
   const firstSide = 512;
@@ -42,6 +43,8 @@
   // of zeros unpacks to about a megabyte, so such a link is stopped after
   // little more than the limit, at once, in every engine.
   const sliceBytes = 1024;
+  // What a message quotes of the input at most, and of that, what a word
+  // it quotes besides its line may take.
   const maxQuoted = 40;
   const quotedWord = 16;
 
@@ -226,6 +229,14 @@
     return { problem: 'line ' + number + ' says ' + quoted + joint + reason.problem + '.' };
   }
 
+  // Why a line whose first word is no step is not one.
+  function notAStep(verb) {
+    if (testChecks.has(verb)) return 'which is a check of the program\'s tests, not a step of a drawing';
+    if (testActions.has(verb)) return 'which is an action of the program\'s tests, not a step of a drawing';
+    if (verb === headerWord) return 'which only the first line says';
+    return 'which is not a step of a drawing';
+  }
+
   function read(text, menus) {
     if (typeof text !== 'string') return { problem: 'it is not text.' };
     if (text.length > maxTextBytes || utf8Bytes(text) > maxTextBytes) {
@@ -250,20 +261,12 @@
       const number = index + 1;
       const verb = words[0];
       const reader = stepReaders.get(verb);
-      if (!reader) {
-        if (testChecks.has(verb)) {
-          return lineProblem(number, words, { problem: 'which is a check of the program\'s tests, not a step of a drawing' });
-        }
-        if (testActions.has(verb)) {
-          return lineProblem(number, words, { problem: 'which is an action of the program\'s tests, not a step of a drawing' });
-        }
-        if (verb === headerWord) return lineProblem(number, words, { problem: 'which only the first line says' });
-        return lineProblem(number, words, { problem: 'which is not a step of a drawing' });
-      }
+      if (!reader) return lineProblem(number, words, { problem: notAStep(verb) });
       const found = reader(words, program, menus);
       if (found.problem) return lineProblem(number, words, found);
       if (steps.length === maxSteps) {
-        return { problem: 'it has more than ' + thousands(maxSteps) + ' steps, more steps than a person gives a drawing.' };
+        return { problem: 'it has more than ' + thousands(maxSteps) + ' steps, more steps than a person gives a ' +
+          'drawing.' };
       }
       if (found.step.verb === 'ticks') {
         ticks += found.step.count;
@@ -373,13 +376,15 @@
       return { problem: 'its drawing is encoded as ' + quote(name, 20) + ', which this page does not know.' };
     }
     if (value.length > maxLinkCharacters) {
-      return { problem: 'it is longer than ' + thousands(maxLinkCharacters) + ' characters, more than a drawing needs.' };
+      return { problem: 'it is longer than ' + thousands(maxLinkCharacters) + ' characters, more than a drawing ' +
+        'needs.' };
     }
     const letters = value.slice(colon + 1);
     const stray = /[^A-Za-z0-9_-]/u.exec(letters);
     if (stray) {
       const what = /^[\p{C}\p{Z}]$/u.test(stray[0]) ? 'a space or a character that does not show' : quote(stray[0], 1);
-      return { problem: 'its drawing holds ' + what + ', which a Trianglade link never has, so it was changed on the way.' };
+      return { problem: 'its drawing holds ' + what + ', which a Trianglade link never has, so it was changed on ' +
+        'the way.' };
     }
     const packed = fromBase64url(letters);
     if (!packed) return { problem: 'its drawing has a letter too many or too few, so it was not copied exactly.' };
@@ -392,7 +397,8 @@
       return { problem: damaged };
     }
     if (!unpacked) {
-      return { problem: 'its drawing unpacks to more than ' + thousands(maxTextBytes) + ' bytes, more than a drawing can be.' };
+      return { problem: 'its drawing unpacks to more than ' + thousands(maxTextBytes) + ' bytes, more than a ' +
+        'drawing can be.' };
     }
     try {
       return { text: new TextDecoder('utf-8', { fatal: true }).decode(unpacked) };
