@@ -3,7 +3,8 @@
 # OpenGL stubbed out, redraws on the real OpenGL, and start-up, memory and
 # idle CPU of the real program, and the browser version in headless
 # Chromium beside it, with Save PNG in Chromium and Firefox ESR and
-# Lighthouse's performance of the page. Prints one markdown table on
+# Lighthouse's performance of the page, and a drawing's link and its
+# reading in node. Prints one markdown table on
 # stdout; the benchmarks' own output goes to stderr. Without a DISPLAY the
 # OpenGL parts and Firefox run in a private Xvfb. Mesa's llvmpipe is
 # limited to 2 threads unless LP_NUM_THREADS says otherwise.
@@ -48,6 +49,8 @@ withDisplay node "$root/bench/web_page_bench.js" "$root/build-web" | tee "$resul
 echo "== the page in Chromium, Firefox and WebKit" >&2
 withDisplay node "$root/bench/web_engines_bench.js" "$root/build-emscripten/bench-page" "$root/build-web" \
   | tee "$results/engines.txt" >&2
+echo "== a drawing as a link, in node" >&2
+node "$root/bench/drawing_bench.js" | tee "$results/drawing.txt" >&2
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
 awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
