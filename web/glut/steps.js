@@ -47,11 +47,7 @@ mergeInto(LibraryManager.library, {
       return TriangladeSteps.shown == TriangladeSteps.steps.length && !TriangladeSteps.replaying;
     },
 
-    // The frame count when the steps or the step shown last changed.
-    changedAtFrame: 0,
-
     changed: function() {
-      TriangladeSteps.changedAtFrame = TriangladeFrame.frames;
       TriangladeSteps.listeners.slice().forEach(function(listener) { listener(); });
     },
 
@@ -275,11 +271,9 @@ mergeInto(LibraryManager.library, {
         calls: TriangladeFrame.calls,
         turn: TriangladeFrame.turn,
         frames: function() { return TriangladeFrame.frames; },
-        // True once the picture shows the steps as they stand: a frame has
-        // been drawn since they last changed, and no other is asked for.
-        settled: function() {
-          return TriangladeFrame.frames > TriangladeSteps.changedAtFrame && !GLUT.requestedAnimationFrame;
-        },
+        // True once the picture shows the program as it stands: no redraw
+        // it has asked for is still to come.
+        settled: function() { return !GLUT.requestedAnimationFrame; },
         setAsk: function(ask) { TriangladeSteps.ask = ask; },
       };
     },
