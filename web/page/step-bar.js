@@ -130,10 +130,17 @@ TriangladePage.parts.push(function (program) {
   });
 
   // One tab stop: the button last moved to; arrows, Home and End move
-  // within the bar.
+  // within the bar, Space and Enter press.
   bar.addEventListener('keydown', function (event) {
     var at = order.indexOf(document.activeElement);
     if (at < 0) return;
+    // Pressed here rather than left to the button's default, which not
+    // every engine gives a key sent by automation.
+    if (event.key == ' ' || event.key == 'Enter') {
+      event.preventDefault();
+      if (!event.repeat) order[at].click();
+      return;
+    }
     var to = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: order.length - 1 }[event.key];
     if (to === undefined) return;
     event.preventDefault();
