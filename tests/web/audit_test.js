@@ -2,8 +2,11 @@
 // Lighthouse with its mobile and its desktop preset must give 100 in
 // accessibility, best practices and SEO; axe-core must find no violation
 // of WCAG 2.2 A and AA or of its best practices on the page as loaded,
-// with the menu open, with a submenu open, and on a phone's screen with
-// the menu opened by a long press.
+// with the menu open, with a submenu open, on a phone's screen with the
+// menu opened by a long press, and with a drawing opened from a link and
+// stepped back to an earlier step, where a press asks whether to go on
+// from there (on a desktop's screen and on a phone's); Lighthouse again
+// on the page opened from such a link.
 // Usage: node audit_test.js --page DIR --out DIR --case NAME
 import { parseArgs } from 'node:util';
 import { assertAxeClean } from './support/axe.js';
@@ -11,6 +14,8 @@ import { describeAudit, runLighthouse, shortfalls } from './support/lighthouse.j
 import { openLearnerPage } from './support/learner_session.js';
 import { waitForMenus } from './support/player.js';
 import { longPress } from './support/touch_player.js';
+import { loadDrawing, sceneDrawing } from './support/drawing_script.js';
+import path from 'node:path';
 
 const { values: options } = parseArgs({
   options: { page: { type: 'string' }, out: { type: 'string' }, case: { type: 'string' } },
@@ -20,8 +25,17 @@ const log = (text) => console.log(`${options.case}: ${text}`);
 const lighthouseCategories = ['accessibility', 'best-practices', 'seo'];
 const phone = { touch: true, mobile: true, pixelRatio: 3, viewport: { width: 390, height: 844 } };
 
-async function lighthouseCase(preset) {
-  const lhr = await runLighthouse(options.page, preset, lighthouseCategories);
+const scenes = path.join(path.dirname(new URL(import.meta.url).pathname), '..', 'scenes');
+
+// The README's drawing as a link's fragment.
+async function readmeLink() {
+  const drawing = loadDrawing();
+  const { steps } = sceneDrawing(path.join(scenes, 'screenshot.scene'));
+  return drawing.fragment({ embed: false, drawing: await drawing.encode(drawing.write(steps)) });
+}
+
+async function lighthouseCase(preset, hash = '') {
+  const lhr = await runLighthouse(options.page, preset, lighthouseCategories, hash);
   log(`Lighthouse ${lhr.lighthouseVersion}, ${preset} preset, on ${lhr.environment.hostUserAgent}`);
   if (lhr.runtimeError) throw new Error(`Lighthouse: ${lhr.runtimeError.code}: ${lhr.runtimeError.message}`);
   for (const warning of lhr.runWarnings) log(`Lighthouse warns: ${warning}`);
@@ -45,9 +59,22 @@ async function openMenuWithMouse(page) {
   return waitForMenus(page, 1, 'after the right press on the canvas');
 }
 
+// The README's drawing opened from a link, shown at an earlier step, with
+// the question a press there asks.
+async function steppedBack(session, press) {
+  const { page } = session;
+  await page.goto(`${session.url}?stepped${await readmeLink()}`);
+  await page.waitForFunction(() => window.Module?.trianglade?.count() > 0 && window.Module.trianglade.settled());
+  for (let i = 0; i < 3; i++) await page.click('#step-back');
+  await page.waitForFunction(() => window.Module.trianglade.shown() == window.Module.trianglade.count() - 3);
+  await press(page, await canvasBox(page));
+  await page.waitForFunction(() => !document.getElementById('go-on').hidden);
+}
+
 const cases = {
   'lighthouse-mobile': { lighthouse: 'mobile' },
   'lighthouse-desktop': { lighthouse: 'desktop' },
+  'lighthouse-drawing': { lighthouse: 'mobile', link: true },
 
   'axe-loaded': {
     run: (session) => assertAxeClean(session.page, 'on the page as loaded', log),
@@ -88,6 +115,21 @@ const cases = {
       await assertAxeClean(page, 'on a phone\'s screen with the menu opened by a long press', log);
     },
   },
+
+  'axe-steps': {
+    async run(session) {
+      await steppedBack(session, (page, box) => page.mouse.click(box.x + 60, box.y + 60));
+      await assertAxeClean(session.page, 'at an earlier step, asking whether to go on from there', log);
+    },
+  },
+
+  'axe-phone-steps': {
+    open: { ...phone, windowSize: null },
+    async run(session) {
+      await steppedBack(session, (page, box) => session.driver.touch.tap(box.x + 40, box.y + 40));
+      await assertAxeClean(session.page, 'on a phone\'s screen at an earlier step, asking whether to go on', log);
+    },
+  },
 };
 
 const name = options.case;
@@ -99,7 +141,7 @@ if (!test) {
 let failed = false;
 if (test.lighthouse) {
   try {
-    await lighthouseCase(test.lighthouse);
+    await lighthouseCase(test.lighthouse, test.link ? await readmeLink() : '');
     console.log(`audit ${name}: passed`);
   } catch (error) {
     failed = true;

@@ -18,7 +18,7 @@ const presets = { mobile: undefined, desktop: desktopConfig };
 // bound how long it waits for the page to load and settle.
 const waits = { maxWaitForFcp: 90000, maxWaitForLoad: 120000 };
 
-export async function runLighthouse(folder, preset, categories) {
+export async function runLighthouse(folder, preset, categories, hash = '') {
   if (!(preset in presets)) throw new Error(`no Lighthouse preset ${preset}`);
   const server = await startServer(folder);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-lighthouse-'));
@@ -29,7 +29,7 @@ export async function runLighthouse(folder, preset, categories) {
       defaultViewport: null, args: [...chromiumQuietArgs, ...chromiumSandboxArgs],
     });
     const port = Number(new URL(browser.wsEndpoint()).port);
-    const result = await lighthouse(server.url, {
+    const result = await lighthouse(server.url + hash, {
       port, output: 'json', logLevel: 'error', onlyCategories: categories, ...waits,
     }, presets[preset]);
     if (!result) throw new Error('Lighthouse gave no report');
