@@ -8,7 +8,9 @@
 # last, plays tests/scenes/phone_portrait.scene by touch on a phone's
 # screen (390 x 844 page pixels at a pixel ratio of 2) and writes the
 # whole screen as the phone shows it, as OUT-phone.png
-# (docs/screenshot-phone.png).
+# (docs/screenshot-phone.png); and the README's drawing stepped back to an
+# earlier step, with the step bar under it, as OUT-steps.png
+# (docs/screenshot-steps.png).
 # Builds the harness with the screenshot preset, or uses the e2e_tests
 # binary named in TRIANGLADE_E2E_TESTS; builds the page with
 # scripts/web.sh, or uses the one in the folder TRIANGLADE_WEB_PAGE names.
@@ -61,3 +63,9 @@ node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/phone_portrait.
   --phone 390x844 --ratio 2 || fail "the phone's scene failed in the browser"
 convert "$phoneOut" -strip -define png:exclude-chunks=date,time "png24:$phoneOut"
 echo "screenshot: wrote $phoneOut"
+
+stepsOut=${out%.png}-steps.png
+node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scene" --page "$page" --out "$stepsOut" \
+  --back 21 || fail "the step bar's picture failed in the browser"
+convert "$stepsOut" -strip -define png:exclude-chunks=date,time "png24:$stepsOut"
+echo "screenshot: wrote $stepsOut"

@@ -8,7 +8,7 @@
 # and that the browser's picture of the scene (with the page in WEB_PAGE)
 # is the desktop's, pixel for pixel, and docs/screenshot-web.png that one;
 # and that docs/screenshot-phone.png is the phone's screen as the script
-# shows it.
+# shows it, and docs/screenshot-steps.png the step bar's picture.
 # Usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR [WEB_PAGE]
 set -euo pipefail
 harness=${1:?usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR}
@@ -28,6 +28,8 @@ webPicture=$work/screenshot-web.png
 rm -f "$webPicture"
 phonePicture=$work/screenshot-phone.png
 rm -f "$phonePicture"
+stepsPicture=$work/screenshot-steps.png
+rm -f "$stepsPicture"
 TRIANGLADE_E2E_TESTS=$harness TRIANGLADE_WEB_PAGE=$page bash "$source/scripts/screenshot.sh" "$picture" ||
   fail "screenshot.sh failed"
 [ -f "$picture" ] || { echo "FAIL: screenshot.sh wrote no $picture" >&2; exit 1; }
@@ -105,5 +107,15 @@ else
     fail "docs/screenshot-phone.png is not the phone's screen ($differing pixels differ); run scripts/screenshot.sh"
 fi
 
+# The drawing at an earlier step with the step bar, as the README shows it.
+if [ ! -f "$stepsPicture" ]; then
+  fail "screenshot.sh wrote no $stepsPicture"
+else
+  committedSteps=$source/docs/screenshot-steps.png
+  differing=$(compare -metric AE -fuzz 3% "$stepsPicture" "$committedSteps" null: 2>&1) || true
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 400 ] ||
+    fail "docs/screenshot-steps.png is not the step bar's picture ($differing pixels differ); run scripts/screenshot.sh"
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures screenshot check(s) failed" >&2; exit 1; }
-echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png, docs/screenshot-web.png and docs/screenshot-phone.png up to date"
+echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png, docs/screenshot-web.png, docs/screenshot-phone.png and docs/screenshot-steps.png up to date"

@@ -5,7 +5,10 @@
 // size at the pixel ratio --ratio (default 2), and writes the whole screen
 // as the phone shows it, page and drawing (docs/screenshot-phone.png); the
 // scene's first step is then the window size the phone has room for.
-// Usage: node screenshot.js --scene FILE --page DIR --out PNG [--phone WxH [--ratio R]]
+// With --back N it plays the scene's actions with the mouse, steps back N
+// steps with the step bar, and writes the drawing with the bar and its line
+// under it (docs/screenshot-steps.png).
+// Usage: node screenshot.js --scene FILE --page DIR --out PNG [--phone WxH [--ratio R] | --back N]
 import { parseArgs } from 'node:util';
 import { openPage } from './support/session.js';
 import { openLearnerPage } from './support/learner_session.js';
@@ -17,7 +20,7 @@ import { screenshotPicture, writePng } from './support/picture.js';
 const { values: options } = parseArgs({
   options: {
     scene: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' }, phone: { type: 'string' },
-    ratio: { type: 'string', default: '2' },
+    ratio: { type: 'string', default: '2' }, back: { type: 'string' },
   },
 });
 
@@ -40,6 +43,29 @@ try {
     await player.play();
     await player.stillPicture();
     await session.page.screenshot({ path: options.out, type: 'png' });
+  } else if (options.back) {
+    session = await openPage('chromium', options.page);
+    const { driver } = session;
+    const actions = scene.steps.filter((step) => ['press', 'enter', 'menu'].includes(step.verb));
+    await new Player(driver, { ...scene, steps: actions }, log).play();
+    const target = await driver.evaluate(() => window.Module.trianglade.count()) - Number(options.back);
+    const back = await driver.evaluate(() => document.getElementById('step-back').getBoundingClientRect().toJSON());
+    for (let i = 0; i < Number(options.back); i++) await driver.click(back.x + back.width / 2, back.y + back.height / 2);
+    const deadline = Date.now() + 20000;
+    while (!(await driver.evaluate((k) => window.Module.trianglade.shown() == k && window.Module.trianglade.settled(), target))) {
+      if (Date.now() > deadline) throw new Error(`the step bar did not reach step ${target}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    // The drawing, its grip, the bar and the step's line, with the page's
+    // margin round them.
+    const clip = await driver.evaluate(() => {
+      const boxes = ['canvas', 'resize-grip', 'step-bar', 'step-status'].map((id) => document.getElementById(id).getBoundingClientRect());
+      const left = Math.min(...boxes.map((box) => box.left)) - 8;
+      const top = Math.min(...boxes.map((box) => box.top)) - 8;
+      return { x: left, y: top, width: Math.max(...boxes.map((box) => box.right)) + 8 - left,
+        height: Math.max(...boxes.map((box) => box.bottom)) + 8 - top };
+    });
+    await driver.native.screenshot({ path: options.out, type: 'png', clip });
   } else {
     session = await openPage('chromium', options.page);
     await new Player(session.driver, scene, log).play();
