@@ -1,7 +1,7 @@
 // What the page costs a learner's phone: every file its service worker
 // keeps for offline use (all of the page's files but the worker, which
 // the browser keeps beside them), gzipped as a server sends them, stays
-// under 48 kB with the worker; the icons, drawn flat, under a quarter of
+// under 48 kB with the worker; the icons, drawn flat, under 10 kB of
 // that. Prints each.
 // Usage: node page_size_test.js PAGE_DIR
 import assert from 'node:assert/strict';
@@ -11,7 +11,7 @@ import zlib from 'node:zlib';
 import { pageFiles } from './support/session.js';
 
 const limitBytes = 48 * 1024;
-const iconLimitBytes = limitBytes / 4;
+const iconLimitBytes = 10 * 1024;
 const folder = process.argv[2];
 const worker = fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8');
 const kept = [...worker.match(/const pageFiles = \[(.*)\];/)[1].matchAll(/'([^']+)'/g)]
