@@ -51,6 +51,8 @@ withDisplay node "$root/bench/web_engines_bench.js" "$root/build-emscripten/benc
   | tee "$results/engines.txt" >&2
 echo "== a drawing as a link, in node" >&2
 node "$root/bench/drawing_bench.js" | tee "$results/drawing.txt" >&2
+echo "== a drawing's link opened and its steps, in headless Chromium" >&2
+node "$root/bench/web_steps_bench.js" "$root/build-web" | tee "$results/steps.txt" >&2
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
 awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
@@ -163,6 +165,18 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
         preset[l], value[p ".performance"], value[p ".fcp_ms"], value[p ".lcp_ms"], value[p ".tbt_ms"], value[p ".cls"], \
         l == 1 ? ">= 95; TBT < 200 ms, CLS 0" : "", l == 1 ? met : ""
     }
+    printf "| **A drawing as a link** (the fullest: %s steps; its link %s characters) | | | |\n", \
+      value["steps.fullest.steps"], value["steps.fullest.link_characters"]
+    printf "| Navigation to the first drawn frame of an empty page / to the fullest drawing rebuilt from a link (p10-p90) | %s ms (%s-%s) / %s ms (%s-%s) | < 300 ms | %s |\n", \
+      ms("steps.first_frame.median_ms"), ms("steps.first_frame.p10_ms"), ms("steps.first_frame.p90_ms"), \
+      ms("steps.rebuilt_from_link.median_ms"), ms("steps.rebuilt_from_link.p10_ms"), ms("steps.rebuilt_from_link.p90_ms"), \
+      yes(value["steps.rebuilt_from_link.median_ms"] + 0 < 300)
+    printf "| ... the page's own work on it: decode / read / rebuild the program | %s / %s / %s ms | | |\n", \
+      ms("steps.link_work.decode.median_ms"), ms("steps.link_work.read.median_ms"), ms("steps.link_work.rebuild.median_ms")
+    printf "| One step back / forward at the fullest drawing, to its drawn frame (p10-p90) | %s ms (%s-%s) / %s ms (%s-%s) | < 100 ms | %s |\n", \
+      ms("steps.back_at_fullest.median_ms"), ms("steps.back_at_fullest.p10_ms"), ms("steps.back_at_fullest.p90_ms"), \
+      ms("steps.forward_at_fullest.median_ms"), ms("steps.forward_at_fullest.p10_ms"), ms("steps.forward_at_fullest.p90_ms"), \
+      yes(value["steps.back_at_fullest.median_ms"] + 0 < 100)
   }
 ' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt" "$results/web.txt" \
-  "$results/web_page.txt"
+  "$results/web_page.txt" "$results/steps.txt"

@@ -232,6 +232,30 @@ const cases = {
     assert.deepEqual(wrong, []);
   },
 
+  // The graphics lost and given back, then a step back: the program's
+  // first state is put back but the context's objects are the ones the
+  // page has now, so the earlier step draws as a fresh program draws it.
+  async 'context-lost'(session) {
+    const { driver } = session;
+    await playActions(driver, path.join(scenes, 'kind_strip.scene'));
+    const { count } = await barState(driver, 'the strip drawn');
+    await driver.evaluate(() => {
+      window.lose = window.Module.ctx.getExtension('WEBGL_lose_context');
+      window.lose.loseContext();
+    });
+    await waitInPage(driver, 'the notice of lost graphics', () => !document.getElementById('graphics-lost').hidden);
+    await driver.evaluate(() => window.lose.restoreContext());
+    await waitInPage(driver, 'the graphics back', () => document.getElementById('graphics-lost').hidden &&
+      window.Module.trianglade.settled());
+    for (let k = count - 1; k >= count - 3; k--) {
+      await clickButton(driver, 'step-back');
+      await shownAfter(driver, k, `back to step ${k}`);
+    }
+    const earlier = await canvasPicture(driver);
+    const steps = await driver.evaluate(() => window.Module.trianglade.steps());
+    assertSame(earlier, await freshPicture(session, steps, count - 3), 'three steps back after the graphics came back');
+  },
+
   // An input at an earlier step asks, over the drawing, whether to go on
   // from there; kept, nothing changes; gone on, the later steps are
   // dropped and the input is given. The link opened stays in the address

@@ -77,9 +77,15 @@ static_assert(kBatchQuads * 4 <= 65536, "every corner of a batch within a 16-bit
 
 std::uint16_t quadIndices[kBatchQuads * 6];
 
-bool ready = false;
-bool contextLost = false;
-GLint viewportUniform = -1;
+// What the renderer knows of the context's objects, in one place so that
+// it can be kept when the program's memory is put back.
+struct RendererState {
+    bool ready;
+    bool contextLost;
+    GLint viewportUniform;
+};
+
+RendererState renderer{false, false, -1};
 
 GLuint compiledShader(GLenum type, const char *source) {
     const GLuint shader = emscripten_glCreateShader(type);
@@ -96,7 +102,7 @@ void makeObjects() {
     emscripten_glBindAttribLocation(program, kColorAttribute, "color");
     emscripten_glLinkProgram(program);
     emscripten_glUseProgram(program);
-    viewportUniform = emscripten_glGetUniformLocation(program, "viewport");
+    renderer.viewportUniform = emscripten_glGetUniformLocation(program, "viewport");
 
     GLuint vertexArray = 0;
     emscripten_glGenVertexArrays(1, &vertexArray);
@@ -123,11 +129,11 @@ void makeObjects() {
     }
     emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(quadIndices), quadIndices, GL_STATIC_DRAW);
-    ready = true;
+    renderer.ready = true;
 }
 
 void clearWithWebGL(const ClearRequest &request) {
-    if (contextLost) {
+    if (renderer.contextLost) {
         return;
     }
     GLbitfield mask = 0;
@@ -144,14 +150,14 @@ void clearWithWebGL(const ClearRequest &request) {
 }
 
 void drawWithWebGL(const Quad *quads, int quadCount, const DrawState &state) {
-    if (contextLost) {
+    if (renderer.contextLost) {
         return;
     }
-    if (!ready) {
+    if (!renderer.ready) {
         makeObjects();
     }
     emscripten_glViewport(state.x, state.y, state.width, state.height);
-    emscripten_glUniform4f(viewportUniform, static_cast<float>(state.x), static_cast<float>(state.y),
+    emscripten_glUniform4f(renderer.viewportUniform, static_cast<float>(state.x), static_cast<float>(state.y),
                            static_cast<float>(state.width) / 2.0F, static_cast<float>(state.height) / 2.0F);
     if (state.depthTest) {
         emscripten_glEnable(GL_DEPTH_TEST);
@@ -168,8 +174,12 @@ void drawWithWebGL(const Quad *quads, int quadCount, const DrawState &state) {
 void installWebGLRenderer() { installRenderer(Renderer{clearWithWebGL, drawWithWebGL}); }
 
 void setWebGLContextLost(bool lost) {
-    contextLost = lost;
+    renderer.contextLost = lost;
     if (lost) {
-        ready = false;
+        renderer.ready = false;
     }
 }
+
+void *webGLRendererState() { return &renderer; }
+
+int webGLRendererStateSize() { return static_cast<int>(sizeof(renderer)); }

@@ -8,3 +8,8 @@
 
 void installWebGLRenderer();
 void setWebGLContextLost(bool lost);
+// The renderer's own state: which objects the context has and whether it
+// is lost. It belongs to the page's context, not to the program, so the
+// page keeps it when it puts back the program's memory as it was at start.
+void *webGLRendererState();
+int webGLRendererStateSize();

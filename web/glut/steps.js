@@ -20,7 +20,7 @@
  */
 mergeInto(LibraryManager.library, {
   $TriangladeSteps__deps: ['$GLUT', '$TriangladeWindow', '$TriangladeMenus', '$TriangladeFrame', '$callUserCallback',
-    'glutPostRedisplay', 'trianglade_pixel_ratio', 'trianglade_context_lost'],
+    'glutPostRedisplay', 'trianglade_pixel_ratio', 'trianglade_renderer_state', 'trianglade_renderer_state_size'],
   $TriangladeSteps: {
     // A scene starts with the program in a 512 x 512 window.
     startSize: [512, 512],
@@ -187,17 +187,21 @@ mergeInto(LibraryManager.library, {
       TriangladeSteps.changed();
     },
 
-    // The program as it was when it had started: its memory put back, and
-    // what the page has changed since (the pixel density, a lost context)
+    // The program as it was when it had started: its memory put back, but
+    // for the renderer's own state (the objects of the page's WebGL context,
+    // which the program's start knew nothing of, and whether the context is
+    // lost), and the pixel density, which the page may have changed since,
     // told to it again.
     restart: function() {
+      var renderer = _trianglade_renderer_state();
+      var kept = HEAPU8.slice(renderer, renderer + _trianglade_renderer_state_size());
       HEAPU8.set(TriangladeSteps.startMemory);
+      HEAPU8.set(kept, renderer);
       TriangladeSteps.generation++;
       TriangladeSteps.held = [];
       TriangladeWindow.buttonsDown = 0;
       TriangladeSteps.size = TriangladeSteps.startSize.slice();
       _trianglade_pixel_ratio(TriangladeWindow.pixelRatio());
-      if (Module.ctx && Module.ctx.isContextLost()) _trianglade_context_lost();
     },
 
     // Shows the drawing after step k (0: before the first).

@@ -8,143 +8,158 @@
 // says why in plain words, the drawing the user had stays, and nothing of
 // the link or file becomes markup or runs. The link opened stays in the
 // address bar.
-TriangladePage.parts.push(function (program) {
+(function () {
   'use strict';
-  var largestFile = 1000000;
-  var savedName = 'trianglade-drawing.scene';
-  var problem = document.getElementById('drawing-problem');
-  var status = document.getElementById('share-status');
-  var linkLine = document.getElementById('share-link-line');
-  var link = document.getElementById('share-link');
-  var fileInput = document.getElementById('drawing-file');
-
-  function say(text) {
-    status.textContent = text;
-    status.hidden = !text;
-  }
-
-  function complain(text) {
-    problem.textContent = text;
-    problem.hidden = !text;
-  }
-
-  function drawingText() {
-    return TriangladeDrawing.write(program.steps());
-  }
-
-  // Opens a drawing read from a link or a file, or says why it cannot.
-  function open(text, source) {
-    var read = TriangladeDrawing.read(text, program.menus());
-    if (read.problem) {
-      complain('This ' + source + ' cannot be opened: ' + read.problem);
-      return false;
-    }
-    complain('');
-    program.load(read.steps);
-    return true;
-  }
-
-  function openLink() {
+  // A link's drawing is decoded while the program loads.
+  var decoding = null;
+  var hashDecoded = null;
+  function decodeHash() {
     var fragment = TriangladeDrawing.readFragment(location.hash);
-    if (!fragment.drawing) return;
-    TriangladeDrawing.decode(fragment.drawing).then(function (decoded) {
-      if (decoded.problem) complain('This link cannot be opened: ' + decoded.problem);
-      else open(decoded.text, 'link');
-    });
-  }
-
-  function showLink(url) {
-    link.value = url;
-    linkLine.hidden = false;
-    link.focus();
-    link.select();
-  }
-
-  function copy(url) {
-    if (!navigator.clipboard || !navigator.clipboard.writeText) {
-      showLink(url);
-      say('The browser would not copy the link: copy it from the box below.');
-      return;
+    if (hashDecoded != location.hash) {
+      hashDecoded = location.hash;
+      decoding = fragment.drawing ? TriangladeDrawing.decode(fragment.drawing) : null;
     }
-    navigator.clipboard.writeText(url).then(function () {
-      say('The link is copied: paste it where you want to send the drawing.');
-    }, function () {
-      showLink(url);
-      say('The browser would not copy the link: copy it from the box below.');
-    });
+    return decoding;
   }
+  decodeHash();
 
-  function share() {
-    linkLine.hidden = true;
-    if (!program.count()) {
-      say('There is nothing to share yet: place a vertex first.');
-      return;
+  TriangladePage.parts.push(function (program) {
+    var largestFile = 1000000;
+    var savedName = 'trianglade-drawing.scene';
+    var problem = document.getElementById('drawing-problem');
+    var status = document.getElementById('share-status');
+    var linkLine = document.getElementById('share-link-line');
+    var link = document.getElementById('share-link');
+    var fileInput = document.getElementById('drawing-file');
+
+    function say(text) {
+      status.textContent = text;
+      status.hidden = !text;
     }
-    var steps = program.count();
-    TriangladeDrawing.encode(drawingText()).then(function (value) {
-      var url = location.href.split('#')[0] + TriangladeDrawing.fragment({ embed: false, drawing: value });
-      var words = 'a drawing of ' + steps + (steps == 1 ? ' step' : ' steps');
-      if (!navigator.share) {
-        copy(url);
+
+    function complain(text) {
+      problem.textContent = text;
+      problem.hidden = !text;
+    }
+
+    function drawingText() {
+      return TriangladeDrawing.write(program.steps());
+    }
+
+    // Opens a drawing read from a link or a file, or says why it cannot.
+    function open(text, source) {
+      var read = TriangladeDrawing.read(text, program.menus());
+      if (read.problem) {
+        complain('This ' + source + ' cannot be opened: ' + read.problem);
+        return false;
+      }
+      complain('');
+      program.load(read.steps);
+      return true;
+    }
+
+    function openLink() {
+      var decoded = decodeHash();
+      if (!decoded) return;
+      decoded.then(function (decoded) {
+        if (decoded.problem) complain('This link cannot be opened: ' + decoded.problem);
+        else open(decoded.text, 'link');
+      });
+    }
+
+    function showLink(url) {
+      link.value = url;
+      linkLine.hidden = false;
+      link.focus();
+      link.select();
+    }
+
+    function copy(url) {
+      if (!navigator.clipboard || !navigator.clipboard.writeText) {
+        showLink(url);
+        say('The browser would not copy the link: copy it from the box below.');
         return;
       }
-      navigator.share({ title: 'Trianglade: ' + words, url: url }).then(function () {
-        say('The link to ' + words + ' is shared.');
-      }, function (error) {
-        if (error && error.name == 'AbortError') say('');
-        else copy(url);
+      navigator.clipboard.writeText(url).then(function () {
+        say('The link is copied: paste it where you want to send the drawing.');
+      }, function () {
+        showLink(url);
+        say('The browser would not copy the link: copy it from the box below.');
       });
-    });
-  }
-
-  function save() {
-    var blob = new Blob([drawingText()], { type: 'text/plain' });
-    var anchor = document.createElement('a');
-    anchor.download = savedName;
-    anchor.href = URL.createObjectURL(blob);
-    document.body.appendChild(anchor);
-    anchor.click();
-    anchor.remove();
-    setTimeout(function () { URL.revokeObjectURL(anchor.href); }, 10000);
-  }
-
-  function openFile(file) {
-    if (!file) return;
-    if (file.size > largestFile) {
-      complain('This file cannot be opened: it is larger than a drawing can be (' + file.size +
-        ' bytes; a drawing is at most ' + largestFile + ').');
-      return;
     }
-    file.text().then(function (text) {
-      if (open(text, 'file')) say('The drawing of the file is open: ' + program.count() + ' steps.');
-    }, function () {
-      complain('This file cannot be opened: the browser could not read it.');
-    });
-  }
 
-  function button(id, action) {
-    document.getElementById(id).addEventListener('click', action);
-  }
-  button('share', share);
-  button('save-drawing', save);
-  button('open-drawing', function () { fileInput.click(); });
-  fileInput.addEventListener('change', function () {
-    openFile(fileInput.files[0]);
-    fileInput.value = '';
+    function share() {
+      linkLine.hidden = true;
+      if (!program.count()) {
+        say('There is nothing to share yet: place a vertex first.');
+        return;
+      }
+      var steps = program.count();
+      TriangladeDrawing.encode(drawingText()).then(function (value) {
+        var url = location.href.split('#')[0] + TriangladeDrawing.fragment({ embed: false, drawing: value });
+        var words = 'a drawing of ' + steps + (steps == 1 ? ' step' : ' steps');
+        if (!navigator.share) {
+          copy(url);
+          return;
+        }
+        navigator.share({ title: 'Trianglade: ' + words, url: url }).then(function () {
+          say('The link to ' + words + ' is shared.');
+        }, function (error) {
+          if (error && error.name == 'AbortError') say('');
+          else copy(url);
+        });
+      });
+    }
+
+    function save() {
+      var blob = new Blob([drawingText()], { type: 'text/plain' });
+      var anchor = document.createElement('a');
+      anchor.download = savedName;
+      anchor.href = URL.createObjectURL(blob);
+      document.body.appendChild(anchor);
+      anchor.click();
+      anchor.remove();
+      setTimeout(function () { URL.revokeObjectURL(anchor.href); }, 10000);
+    }
+
+    function openFile(file) {
+      if (!file) return;
+      if (file.size > largestFile) {
+        complain('This file cannot be opened: it is larger than a drawing can be (' + file.size +
+          ' bytes; a drawing is at most ' + largestFile + ').');
+        return;
+      }
+      file.text().then(function (text) {
+        if (open(text, 'file')) say('The drawing of the file is open: ' + program.count() + ' steps.');
+      }, function () {
+        complain('This file cannot be opened: the browser could not read it.');
+      });
+    }
+
+    function button(id, action) {
+      document.getElementById(id).addEventListener('click', action);
+    }
+    button('share', share);
+    button('save-drawing', save);
+    button('open-drawing', function () { fileInput.click(); });
+    fileInput.addEventListener('change', function () {
+      openFile(fileInput.files[0]);
+      fileInput.value = '';
+    });
+    var carriesFiles = function (event) {
+      return event.dataTransfer && Array.prototype.indexOf.call(event.dataTransfer.types, 'Files') >= 0;
+    };
+    document.addEventListener('dragover', function (event) {
+      if (!carriesFiles(event)) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+    });
+    document.addEventListener('drop', function (event) {
+      if (!carriesFiles(event)) return;
+      event.preventDefault();
+      openFile(event.dataTransfer.files[0]);
+    });
+    window.addEventListener('hashchange', openLink);
+    openLink();
   });
-  var carriesFiles = function (event) {
-    return event.dataTransfer && Array.prototype.indexOf.call(event.dataTransfer.types, 'Files') >= 0;
-  };
-  document.addEventListener('dragover', function (event) {
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    event.dataTransfer.dropEffect = 'copy';
-  });
-  document.addEventListener('drop', function (event) {
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    openFile(event.dataTransfer.files[0]);
-  });
-  window.addEventListener('hashchange', openLink);
-  openLink();
-});
+})();
