@@ -168,7 +168,8 @@ const cases = {
     // The keys stayed with the bar: the program got no Enter.
     const state = await barState(driver, 'after the keys');
     assert.deepEqual([state.count, state.shown], [n, 2]);
-    assert.equal(state.status, `Step 2 of ${n}: vertex 1 of a triangle fan, red.`);
+    assert.equal(state.status, `Step 2 of ${n}: vertex 1 of a triangle fan, red, at x -0.609, y -0.172: 2 more make ` +
+      'the next triangle.');
   },
 
   // What the line says after each step of a drawing that uses every kind
@@ -197,18 +198,22 @@ const cases = {
     const said = [
       'Triangle Strip: the next primitive is a triangle strip',
       'Green: the next vertices are green',
-      'vertex 1 of a triangle strip, green', 'vertex 2 of a triangle strip, green', 'vertex 3 of a triangle strip, green',
-      'Enter: the strip is finished',
+      'vertex 1 of a triangle strip, green, at x -0.609, y 0.609: 2 more make the next triangle',
+      'vertex 2 of a triangle strip, green, at x -0.219, y 0.609: 1 more makes the next triangle',
+      'vertex 3 of a triangle strip, green, at x -0.414, y 0.219: it makes triangle 1',
+      'Enter: the strip is finished: 1 triangle',
       'Triangle Fan: the next primitive is a triangle fan',
       'Blue: the next vertices are blue',
-      'vertex 1 of a triangle fan, blue', 'vertex 2 of a triangle fan, blue', 'vertex 3 of a triangle fan, blue',
-      'Enter: the fan is finished',
+      'vertex 1 of a triangle fan, blue, at x 0.172, y -0.172: 2 more make the next triangle',
+      'vertex 2 of a triangle fan, blue, at x 0.563, y -0.172: 1 more makes the next triangle',
+      'vertex 3 of a triangle fan, blue, at x 0.563, y -0.562: it makes triangle 1',
+      'Enter: the fan is finished: 1 triangle',
       'Triangles: the next primitive is separate triangles',
       'Red: the next vertices are red',
-      'vertex 1 of separate triangles, red',
-      'Rotate',
+      'vertex 1 of separate triangles, red, at x -0.805, y -0.562: 2 more make the next triangle',
+      'Rotate: turning',
       '3 ticks of Rotate: the drawing stands turned by 30 degrees',
-      'Rotate',
+      'Rotate: the turning stops',
       '1 tick of Rotate: the drawing stands turned by 40 degrees',
       'the window: 400 by 300 pixels',
       'Clear: the drawing is empty',

@@ -61,6 +61,8 @@ PipelineState initialState() {
 }
 
 PipelineState state = initialState();
+// The viewport as four numbers, for the page to read.
+int viewportBox[4];
 
 // The viewport's map from normalised device coordinates to window pixels.
 struct WindowMap {
@@ -153,6 +155,16 @@ void drawShape(const Shape &shape) {
 void setDevicePixelRatio(float ratio) { state.pixelRatio = ratio > 0.0F ? ratio : 1.0F; }
 
 const float *currentModelView() { return state.modelView.element; }
+
+const float *currentProjection() { return state.projection.element; }
+
+const int *currentViewport() {
+    viewportBox[0] = state.viewport.x;
+    viewportBox[1] = state.viewport.y;
+    viewportBox[2] = state.viewport.width;
+    viewportBox[3] = state.viewport.height;
+    return viewportBox;
+}
 
 void resetPipeline() {
     flushBatch();

@@ -12,5 +12,9 @@ void setDevicePixelRatio(float ratio);
 // The model-view matrix as it stands now (column-major), which carries
 // the turn of the drawing.
 const float *currentModelView();
+// The projection matrix and the viewport (x, y, width, height in page
+// pixels) as the program set them.
+const float *currentProjection();
+const int *currentViewport();
 // Back to OpenGL's initial state, as a new context starts (tests use it).
 void resetPipeline();

@@ -10,8 +10,8 @@
  * inputs changed the drawing.
  */
 mergeInto(LibraryManager.library, {
-  $TriangladeFrame__deps: ['$GLUT', '$Browser', 'trianglade_frame_begin', 'trianglade_frame_calls',
-    'trianglade_frame_call_count', 'trianglade_model_view'],
+  $TriangladeFrame__deps: ['$GLUT', '$Browser', '$TriangladeWindow', 'trianglade_frame_begin', 'trianglade_frame_calls',
+    'trianglade_frame_call_count', 'trianglade_model_view', 'trianglade_projection', 'trianglade_viewport'],
   $TriangladeFrame: {
     // The layer's GlFunction, in its order.
     functions: ['glBegin', 'glEnd', 'glVertex3d', 'glColor3d', 'glPolygonMode', 'glPointSize', 'glLineWidth',
@@ -56,7 +56,8 @@ mergeInto(LibraryManager.library, {
     // The shapes of the last frame, in the order drawn: for each glBegin ...
     // glEnd, its mode (GL_POINTS, GL_TRIANGLES, ...), the polygon mode of
     // its front faces when it began (GL_POINT, GL_LINE or GL_FILL; OpenGL
-    // starts at GL_FILL) and the colour of each vertex, 0xRRGGBB.
+    // starts at GL_FILL), the colour of each vertex, 0xRRGGBB, and where
+    // each vertex is, [x, y] as the program gave it.
     shapes: function() {
       var base = _trianglade_frame_calls();
       var count = _trianglade_frame_call_count();
@@ -78,10 +79,13 @@ mergeInto(LibraryManager.library, {
             color = (channel(HEAPF64[numbers]) << 16) | (channel(HEAPF64[numbers + 1]) << 8) | channel(HEAPF64[numbers + 2]);
             break;
           case 'glBegin':
-            shape = {mode: HEAPU32[(at + 4) >> 2], polygonMode: polygonMode, colors: []};
+            shape = {mode: HEAPU32[(at + 4) >> 2], polygonMode: polygonMode, colors: [], points: []};
             break;
           case 'glVertex3d':
-            if (shape) shape.colors.push(color);
+            if (shape) {
+              shape.colors.push(color);
+              shape.points.push([HEAPF64[numbers], HEAPF64[numbers + 1]]);
+            }
             break;
           case 'glEnd':
             if (shape) shapes.push(shape);
@@ -90,6 +94,28 @@ mergeInto(LibraryManager.library, {
         }
       }
       return shapes;
+    },
+
+    // The point of the drawing (at depth 0, with no turn) under a window
+    // pixel (origin top-left, y down, as GLUT gives it), by the projection
+    // and viewport the program has set: null when they map nothing there.
+    worldAt: function(x, y) {
+      var matrix = _trianglade_projection() >> 2;
+      var viewport = _trianglade_viewport() >> 2;
+      var width = HEAP32[viewport + 2];
+      var height = HEAP32[viewport + 3];
+      if (width <= 0 || height <= 0) return null;
+      // Normalised device coordinates of the pixel's corner, y up.
+      var ndcX = 2 * (x - HEAP32[viewport]) / width - 1;
+      var ndcY = 2 * (TriangladeWindow.height - y - HEAP32[viewport + 1]) / height - 1;
+      var m = function(row, column) { return HEAPF32[matrix + column * 4 + row]; };
+      // The projection's affine part in x and y: ndc = A (wx, wy) + t.
+      var a = m(0, 0), b = m(0, 1), c = m(1, 0), d = m(1, 1);
+      var determinant = a * d - b * c;
+      if (!determinant) return null;
+      var px = ndcX - m(0, 3);
+      var py = ndcY - m(1, 3);
+      return [(d * px - b * py) / determinant, (a * py - c * px) / determinant];
     },
 
     // The turn of the drawing in degrees, counter-clockwise, 0 up to 360,

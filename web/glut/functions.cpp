@@ -4,7 +4,8 @@
 // frame's record, and the hooks the window scripts call: when the window
 // gets its context, when its pixel density changes, when the browser takes
 // the context away and gives it back, when a frame starts, and to read the
-// frame's record, the turn of the drawing and the renderer's own state.
+// frame's record, the view and the turn of the drawing, and the renderer's
+// own state.
 #include "web/gl/fixed_pipeline.h"
 #include "web/gl/frame_record.h"
 #include "web/gl/quad_batch.h"
@@ -43,6 +44,10 @@ EMSCRIPTEN_KEEPALIVE int trianglade_frame_call_count() { return frameCallCount()
 EMSCRIPTEN_KEEPALIVE int trianglade_frame_overflowed() { return frameRecordOverflowed() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE const float *trianglade_model_view() { return currentModelView(); }
+
+EMSCRIPTEN_KEEPALIVE const float *trianglade_projection() { return currentProjection(); }
+
+EMSCRIPTEN_KEEPALIVE const int *trianglade_viewport() { return currentViewport(); }
 
 EMSCRIPTEN_KEEPALIVE void *trianglade_renderer_state() { return webGLRendererState(); }
 

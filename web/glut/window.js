@@ -8,7 +8,8 @@
  * a window manager keeps a window on its screen, resized by dragging its
  * corner, pointer positions in page pixels, the right button left to the
  * menu, keys kept from the program while a control of the page has the
- * focus, and timers that keep their pace.
+ * focus (and Space and the arrows for the keyboard's crosshair, cursor.js,
+ * while it is in use), and timers that keep their pace.
  */
 mergeInto(LibraryManager.library, {
   $TriangladeWindow__deps: ['$GLUT', '$TriangladeSteps', 'glutPostRedisplay', 'trianglade_window_ready', 'trianglade_pixel_ratio'],
@@ -84,6 +85,7 @@ mergeInto(LibraryManager.library, {
       TriangladeWindow.width = size[0];
       TriangladeWindow.height = size[1];
       TriangladeWindow.applySize();
+      TriangladeCursor.onResize();
       return true;
     },
 
@@ -127,9 +129,13 @@ mergeInto(LibraryManager.library, {
     // the page when an earlier step is shown: its release then goes too.
     // False when the press did not reach the program.
     callMouse: function(button, state, event) {
-      if (!GLUT.mouseFunc) return false;
-      var at = TriangladeWindow.position(event);
       GLUT.saveModifiers(event);
+      return TriangladeWindow.callMouseAt(button, state, TriangladeWindow.position(event));
+    },
+
+    // The same at a window pixel [x, y].
+    callMouseAt: function(button, state, at) {
+      if (!GLUT.mouseFunc) return false;
       var give = function(giveState) {
         callUserCallback(function() {
           {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(button, giveState, at[0], at[1]);
@@ -206,6 +212,7 @@ mergeInto(LibraryManager.library, {
 
     onKeyDown: function(event) {
       if (!TriangladeWindow.keysForProgram()) return;
+      if (TriangladeCursor.onKey(event)) return;
       var special = GLUT.getSpecialKey(event.keyCode);
       var key = special !== null ? null : GLUT.getASCIIKey(event);
       var func = special !== null ? GLUT.specialFunc : GLUT.keyboardFunc;
@@ -268,9 +275,10 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  glutInit__deps: ['$TriangladeWindow', '$TriangladeMenus', '$TriangladeTouch', '$TriangladeControls'],
+  glutInit__deps: ['$TriangladeWindow', '$TriangladeMenus', '$TriangladeTouch', '$TriangladeControls', '$TriangladeCursor'],
   glutInit: function(argcp, argv) {
     GLUT.initTime = Date.now();
+    TriangladeCursor.install();
     TriangladeMenus.install();
     TriangladeTouch.install();
     TriangladeControls.install();

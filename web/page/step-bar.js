@@ -36,6 +36,15 @@ TriangladePage.parts.push(function (program) {
 
   function count() { return program.count(); }
 
+  function rotatesBefore(k) {
+    var rotates = 0;
+    for (var i = 0; i < k; ++i) {
+      var step = program.step(i);
+      if (step.verb == 'menu' && step.path[0] == 'Rotate') rotates++;
+    }
+    return rotates;
+  }
+
   function words() {
     var total = count();
     var shown = program.shown();
@@ -44,7 +53,7 @@ TriangladePage.parts.push(function (program) {
     var step = program.step(shown - 1);
     var what = step.verb == 'ticks' && shown == total && player == 0
       ? 'Rotate turns the drawing'
-      : TriangladeWords.step(step, program.shapes(), program.turn());
+      : TriangladeWords.step(step, program.shapes(), program.turn(), rotatesBefore(shown - 1));
     return 'Step ' + shown + ' of ' + total + ': ' + what + '.';
   }
 

@@ -19,7 +19,8 @@ const startTimeoutMs = 20000;
 // manifest and icons of the installed page, and the service worker, which
 // fetches all of them for its cache after the page has loaded.
 export const drawingFiles = [
-  'index.html', 'page.css', 'page.js', 'drawing.js', 'words.js', 'step-bar.js', 'share.js', 'trianglade.js', 'trianglade.wasm',
+  'index.html', 'page.css', 'page.js', 'drawing.js', 'words.js', 'step-bar.js', 'share.js', 'describe.js', 'trianglade.js',
+  'trianglade.wasm',
 ];
 export const pageFiles = [
   ...drawingFiles, 'manifest.webmanifest', 'trianglade.svg', 'icon-192.png', 'icon-512.png', 'service-worker.js',
