@@ -155,14 +155,19 @@ function worldToWindow([wx, wy], [width, height]) {
 }
 
 // Where the window and its grip are, and whether both are on the screen.
+// The window, its grip, Finish and the step bar's buttons on the first
+// screen, as the phone shows it.
+const stepButtons = ['step-first', 'step-back', 'step-forward', 'step-last', 'step-play'];
 async function windowOnScreen(driver) {
-  const facts = await driver.evaluate(() => {
+  const facts = await driver.evaluate((buttons) => {
     const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
     return { screen: [window.innerWidth, window.innerHeight], canvas: box('canvas'), grip: box('resize-grip'),
+      controls: ['finish', ...buttons].map(box),
       buffer: [document.getElementById('canvas').width, document.getElementById('canvas').height] };
-  });
+  }, stepButtons);
   const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= facts.screen[0] && box.bottom <= facts.screen[1];
-  return { ...facts, size: [facts.canvas.width, facts.canvas.height], onScreen: inside(facts.canvas) && inside(facts.grip) };
+  return { ...facts, size: [facts.canvas.width, facts.canvas.height],
+    onScreen: inside(facts.canvas) && inside(facts.grip) && facts.controls.every(inside) };
 }
 
 const cases = {
@@ -177,7 +182,8 @@ const cases = {
   },
 
   // A phone: the page opens the window at the largest size its screen has
-  // room for, with the whole drawing area and its grip on the screen; a
+  // room for, with the whole drawing area, its grip, Finish and the step
+  // bar on the screen (the bar's targets a finger's size, and working); a
   // scene tapped there gives the desktop program's picture at the same
   // window size, pixel for pixel. Turned on its side, the window fits the
   // new screen and shows the same drawing (each fill where the program's
@@ -196,6 +202,21 @@ const cases = {
       log(`on a screen of ${phoneScreen().join(' x ')}, a window of ${upright.size.join(' x ')}`);
       // The window already has the scene's size: the rest is tapped.
       const before = await playByTouchLikeDesktop(session, { ...scene, steps: scene.steps.slice(1) });
+      // The step bar by finger: targets of 44 pixels; a step back and
+      // forward again gives the same picture.
+      for (const button of upright.controls.slice(1)) {
+        assert.ok(button.width >= 44 && button.height >= 44, `a step button of ${button.width} x ${button.height}`);
+      }
+      const steps = await driver.evaluate(() => window.Module.trianglade.count());
+      for (const [index, shown] of [[1, steps - 1], [2, steps]]) {
+        const button = upright.controls[1 + index];
+        await driver.touch.tap(button.x + button.width / 2, button.y + button.height / 2);
+        await waitFor(`the step bar at step ${shown}`, () => driver.evaluate((k) => ({
+          done: window.Module.trianglade.shown() == k && window.Module.trianglade.settled(),
+        }), shown));
+      }
+      await pollPicture(driver, (picture) => (samePicture(picture, before) ? null
+        : `${differingPixels(picture, before)} pixels differ after a step back and forward`), 'stepped by finger');
       // A finger does not hover: Finish, tapped, looks as Save PNG, never tapped.
       const colours = await driver.evaluate(() => ['finish', 'save-png']
         .map((id) => getComputedStyle(document.getElementById(id)).backgroundColor));
