@@ -195,6 +195,33 @@ TEST_F(PipelineTest, AFullBatchIsSentAndTheNextQuadStartsAnother) {
     EXPECT_EQ(calls[1].draw.quads.size(), 1U);
 }
 
+// x = -1 is the window's left edge; x = -1.005 lies 1.28 pixels left of
+// it, where the point's square would still cover three columns.
+TEST_F(PipelineTest, APointWhoseVertexIsOutsideTheWindowIsNotDrawn) {
+    glBegin(GL_POINTS);
+    glVertex3d(-1.005, 0.0, 0.0);
+    glVertex3d(-1.0, 0.0, 0.0);
+    glEnd();
+    glFlush();
+    const std::vector<Quad> quads = recordedQuads();
+    ASSERT_EQ(quads.size(), 1U) << "only the point on the edge";
+    EXPECT_EQ(coveredPixels(quads[0]), pixelBlock(-5, 251, 4, 260));
+}
+
+// From 5.12 pixels below the window to 5.12 above its bottom edge, which
+// it crosses half-way, at x = 256: the line starts there.
+TEST_F(PipelineTest, ALineIntoTheWindowStartsAtItsEdge) {
+    glBegin(GL_LINES);
+    glVertex3d(-0.5, -1.02, 0.0);
+    glVertex3d(0.5, -0.98, 0.0);
+    glEnd();
+    glFlush();
+    const std::vector<Quad> quads = recordedQuads();
+    ASSERT_EQ(quads.size(), 1U);
+    EXPECT_NEAR(quads[0].corner[0].x, 256.0F, 0.001F);
+    EXPECT_NEAR(quads[0].corner[1].x, 384.0F, 0.001F);
+}
+
 TEST_F(PipelineTest, VerticesOutsideBeginAndEndDrawNothing) {
     glVertex3d(0.0, 0.0, 0.0);
     glEnd();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -118,6 +119,94 @@ TEST(WideLineTest, RunsFromEndToEndAndCarriesBothColours) {
     EXPECT_EQ(quad.corner[1].color.red, 255);
     EXPECT_EQ(quad.corner[2].color.red, 255);
     EXPECT_EQ(quad.corner[3].color.red, 0);
+}
+
+// A 512 x 512 viewport at the window's corner.
+constexpr ClipRectangle kWindow{0.0F, 0.0F, 512.0F, 512.0F};
+
+struct PointClipCase {
+    const char *name;
+    float x;
+    float y;
+    bool drawn;
+};
+
+class PointClipTest : public ::testing::TestWithParam<PointClipCase> {};
+
+TEST_P(PointClipTest, DrawsAPointOnlyWhenItsVertexIsInTheViewport) {
+    const PointClipCase &row = GetParam();
+    EXPECT_EQ(pointDrawn(at(row.x, row.y), kWindow), row.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PointClipTest,
+                         ::testing::Values(PointClipCase{"Inside", 256.0F, 256.0F, true},
+                                           PointClipCase{"OnTheLeftEdge", 0.0F, 100.0F, true},
+                                           PointClipCase{"OnTheTopRightCorner", 512.0F, 512.0F, true},
+                                           // Its square would cover columns 0 .. 2.
+                                           PointClipCase{"JustLeftOfTheWindow", -1.6F, 100.0F, false},
+                                           PointClipCase{"JustBelowTheWindow", 100.0F, -0.01F, false},
+                                           PointClipCase{"JustAboveTheWindow", 100.0F, 513.5F, false},
+                                           PointClipCase{"RightOfTheWindow", 520.0F, 100.0F, false}),
+                         [](const ::testing::TestParamInfo<PointClipCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(LineClipTest, LeavesALineInsideTheViewportAsItIs) {
+    WindowVertex a = at(100.25F, 30.5F);
+    WindowVertex b = at(400.75F, 480.0F);
+    ASSERT_TRUE(clipLine(a, b, kWindow));
+    EXPECT_EQ(a.x, 100.25F);
+    EXPECT_EQ(a.y, 30.5F);
+    EXPECT_EQ(b.x, 400.75F);
+    EXPECT_EQ(b.y, 480.0F);
+}
+
+TEST(LineClipTest, DropsALineWhollyOutside) {
+    WindowVertex a = at(-30.0F, 100.0F);
+    WindowVertex b = at(-1.0F, 400.0F);
+    EXPECT_FALSE(clipLine(a, b, kWindow));
+    WindowVertex c = at(100.0F, 600.0F);
+    WindowVertex d = at(700.0F, 550.0F);
+    EXPECT_FALSE(clipLine(c, d, kWindow)) << "beside the window, past its corner";
+    WindowVertex e = at(100.0F, -3.0F);
+    WindowVertex f = at(300.0F, -3.0F);
+    EXPECT_FALSE(clipLine(e, f, kWindow)) << "along the bottom edge, below it";
+}
+
+// y = -3 + x / 10 from x = 0 is below the window until x = 30, where it
+// enters, three tenths of the way along: its depth and colour there.
+TEST(LineClipTest, CutsALineWhereItCrossesTheEdgeWithItsDepthAndColourThere) {
+    WindowVertex a = at(0.0F, -3.0F);
+    WindowVertex b = at(100.0F, 7.0F);
+    a.z = -1.0F;
+    b.z = 0.0F;
+    b.color = Rgba{200, 0, 0, 255};
+    ASSERT_TRUE(clipLine(a, b, kWindow));
+    EXPECT_FLOAT_EQ(a.x, 30.0F);
+    EXPECT_FLOAT_EQ(a.y, 0.0F);
+    EXPECT_FLOAT_EQ(a.z, -0.7F);
+    EXPECT_EQ(a.color.red, 60);
+    EXPECT_EQ(b.x, 100.0F) << "the end inside stays";
+    EXPECT_EQ(b.color.red, 200);
+}
+
+// A shallow line from below the window into it: clipped before it is
+// widened, its five rows reach no column left of where it enters, as the
+// desktop driver draws it; the line widened whole would put the rows of
+// its part outside into the window's bottom rows.
+TEST(LineClipTest, AWideLineFromOutsideCoversOnlyColumnsWhereItIsInside) {
+    WindowVertex a = at(0.0F, -3.0F);
+    WindowVertex b = at(100.0F, 7.0F);
+    const std::set<Pixel> whole = coveredPixels(wideLine(a, b, 5.0F));
+    ASSERT_TRUE(clipLine(a, b, kWindow));
+    int leftmostInside = 512;
+    for (const Pixel &pixel : coveredPixels(wideLine(a, b, 5.0F))) {
+        if (pixel.second >= 0) {
+            leftmostInside = std::min(leftmostInside, pixel.first);
+        }
+    }
+    EXPECT_EQ(leftmostInside, 30) << "the line is at y = 0 at x = 30";
+    EXPECT_TRUE(whole.count(Pixel{10, 0}) == 1) << "the whole line's width would reach row 0 at column 10";
 }
 
 TEST(TriangleQuadTest, RepeatsTheLastCornerAndCoversTheTriangle) {

@@ -2,7 +2,8 @@
 // transformed as it arrives (projection times model-view, then the
 // viewport), assembled into points, lines and triangles by the mode of its
 // glBegin, and each shape is drawn in the polygon mode of the face it
-// shows: filled, as its edges in wide lines, or as its corners in points.
+// shows: filled, as its edges in wide lines, or as its corners in points,
+// points and lines clipped to the viewport as OpenGL clips them.
 // Everything becomes quads in one batch, in the order drawn.
 #include "web/gl/fixed_pipeline.h"
 
@@ -78,6 +79,7 @@ Assembly assembly{};
 Matrix combined{};
 DrawState drawState{};
 WindowMap windowMap{};
+ClipRectangle clipRectangle{};
 
 Matrix &currentMatrix() { return state.matrixMode == GL_PROJECTION ? state.projection : state.modelView; }
 
@@ -103,11 +105,17 @@ WindowVertex toWindow(const ClipPoint &clip, Rgba color) {
 }
 
 void drawPoint(const WindowVertex &vertex) {
-    appendQuad(pointSquare(vertex, state.pointSize * state.pixelRatio));
+    if (pointDrawn(vertex, clipRectangle)) {
+        appendQuad(pointSquare(vertex, state.pointSize * state.pixelRatio));
+    }
 }
 
 void drawLine(const WindowVertex &a, const WindowVertex &b) {
-    appendQuad(wideLine(a, b, state.lineWidth * state.pixelRatio));
+    WindowVertex from = a;
+    WindowVertex to = b;
+    if (clipLine(from, to, clipRectangle)) {
+        appendQuad(wideLine(from, to, state.lineWidth * state.pixelRatio));
+    }
 }
 
 // Counter-clockwise in the window is the front face, as OpenGL starts.
@@ -184,6 +192,9 @@ void glBegin(GLenum mode) {
     const float halfHeight = static_cast<float>(drawState.height) / 2.0F;
     windowMap = WindowMap{halfWidth, halfHeight, static_cast<float>(drawState.x) + halfWidth,
                           static_cast<float>(drawState.y) + halfHeight};
+    clipRectangle = ClipRectangle{static_cast<float>(drawState.x), static_cast<float>(drawState.y),
+                                  static_cast<float>(drawState.x + drawState.width),
+                                  static_cast<float>(drawState.y + drawState.height)};
     useDrawState(drawState);
 }
 

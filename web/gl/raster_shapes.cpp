@@ -5,11 +5,16 @@
 // follow the same rule for triangle edges as the desktop driver does for
 // its wide lines (a pixel on the left edge, or on a bottom edge, is in), so
 // the quads are the exact parallelograms and nothing is nudged: a nudge
-// would turn every near tie of a long line the wrong way.
+// would turn every near tie of a long line the wrong way. What lies
+// outside the viewport OpenGL clips before it rasterises: a point whose
+// vertex is outside is not drawn, and a line is cut at the window's edge
+// before it is widened. The GPU clips only the quads, which would keep the
+// part of a square or of a line's width that reaches in from outside.
 #include "web/gl/raster_shapes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -24,6 +29,21 @@ float pointCentre(float coordinate, bool even) {
 
 WindowVertex moved(const WindowVertex &vertex, float dx, float dy) {
     return WindowVertex{vertex.x + dx, vertex.y + dy, vertex.z, vertex.color};
+}
+
+std::uint8_t between(std::uint8_t from, std::uint8_t to, float share) {
+    return static_cast<std::uint8_t>(
+        std::lround(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * share));
+}
+
+// The point a share of the way from a to b, and its depth and colour there.
+WindowVertex along(const WindowVertex &a, const WindowVertex &b, float share) {
+    return WindowVertex{
+        a.x + (b.x - a.x) * share,
+        a.y + (b.y - a.y) * share,
+        a.z + (b.z - a.z) * share,
+        {between(a.color.red, b.color.red, share), between(a.color.green, b.color.green, share),
+         between(a.color.blue, b.color.blue, share), between(a.color.alpha, b.color.alpha, share)}};
 }
 
 } // namespace
@@ -46,6 +66,46 @@ Quad wideLine(const WindowVertex &a, const WindowVertex &b, float width) {
             {moved(a, 0.0F, -half), moved(b, 0.0F, -half), moved(b, 0.0F, half), moved(a, 0.0F, half)}};
     }
     return Quad{{moved(a, -half, 0.0F), moved(a, half, 0.0F), moved(b, half, 0.0F), moved(b, -half, 0.0F)}};
+}
+
+bool pointDrawn(const WindowVertex &centre, const ClipRectangle &clip) {
+    return centre.x >= clip.left && centre.x <= clip.right && centre.y >= clip.bottom && centre.y <= clip.top;
+}
+
+// Each side of the rectangle as the line meets it (Liang and Barsky): the
+// share of the way from a to b where the line enters, and where it leaves.
+bool clipLine(WindowVertex &a, WindowVertex &b, const ClipRectangle &clip) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float towards[4] = {-dx, dx, -dy, dy};
+    const float room[4] = {a.x - clip.left, clip.right - a.x, a.y - clip.bottom, clip.top - a.y};
+    float enters = 0.0F;
+    float leaves = 1.0F;
+    for (int side = 0; side < 4; ++side) {
+        if (towards[side] == 0.0F) {
+            if (room[side] < 0.0F) {
+                return false; // alongside this edge, beyond it
+            }
+            continue;
+        }
+        const float share = room[side] / towards[side];
+        if (towards[side] < 0.0F) {
+            enters = std::max(enters, share);
+        } else {
+            leaves = std::min(leaves, share);
+        }
+    }
+    if (enters > leaves) {
+        return false;
+    }
+    const WindowVertex from = a;
+    if (enters > 0.0F) {
+        a = along(from, b, enters);
+    }
+    if (leaves < 1.0F) {
+        b = along(from, b, leaves);
+    }
+    return true;
 }
 
 Quad triangleQuad(const WindowVertex &a, const WindowVertex &b, const WindowVertex &c) {

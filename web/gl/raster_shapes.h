@@ -1,5 +1,6 @@
 // What OpenGL rasterises for the shapes WebGL cannot draw itself, as quads
-// in window pixels: square points of any size and aliased wide lines. A
+// in window pixels: square points of any size and aliased wide lines, each
+// clipped as OpenGL clips it (the GPU clips only the quads it is given). A
 // triangle becomes a quad with its last corner repeated, so one stream of
 // quads carries everything in the order it was drawn.
 #pragma once
@@ -14,4 +15,20 @@ Quad pointSquare(const WindowVertex &centre, float size);
 // line widened vertically, a y-major line horizontally, a parallelogram
 // from end to end. Its colour runs from a's to b's.
 Quad wideLine(const WindowVertex &a, const WindowVertex &b, float width);
+// The part of the window OpenGL clips points and lines to: the viewport,
+// in device pixels.
+struct ClipRectangle {
+    float left;
+    float bottom;
+    float right;
+    float top;
+};
+// Whether OpenGL draws a point: only when its vertex lies in the viewport,
+// however far its square would reach into it.
+bool pointDrawn(const WindowVertex &centre, const ClipRectangle &clip);
+// Cuts the line a-b to its part in the viewport, the depth and colour
+// taken along it at a new end; false when no part of it is inside. OpenGL
+// clips a line before it widens it, so a wide line leaving the window
+// ends at its edge and none of its width beyond reaches back in.
+bool clipLine(WindowVertex &a, WindowVertex &b, const ClipRectangle &clip);
 Quad triangleQuad(const WindowVertex &a, const WindowVertex &b, const WindowVertex &c);
