@@ -37,6 +37,8 @@ mergeInto(LibraryManager.library, {
     // A real timer armed by an earlier program state does not fire into
     // a rebuilt one.
     generation: 0,
+    // Real timers armed and still to fire: while one is, Rotate turns on.
+    armed: 0,
     listeners: [],
     // Set by the page: asked (step, goOn) before an input changes the
     // drawing at an earlier step; goOn() drops the later steps and gives
@@ -198,6 +200,7 @@ mergeInto(LibraryManager.library, {
       HEAPU8.set(TriangladeSteps.startMemory);
       HEAPU8.set(kept, renderer);
       TriangladeSteps.generation++;
+      TriangladeSteps.armed = 0;
       TriangladeSteps.held = [];
       TriangladeWindow.buttonsDown = 0;
       TriangladeSteps.size = TriangladeSteps.startSize.slice();
@@ -241,9 +244,11 @@ mergeInto(LibraryManager.library, {
       var from = TriangladeWindow.timerDue !== null ? TriangladeWindow.timerDue : now;
       var due = Math.max(from + msec, now);
       var generation = TriangladeSteps.generation;
+      TriangladeSteps.armed++;
       setTimeout(function() {
         if (generation != TriangladeSteps.generation) return;
         if (!TriangladeSteps.live()) {
+          TriangladeSteps.armed--;
           TriangladeSteps.held.push({func: func, value: value, msec: msec});
           return;
         }
@@ -255,6 +260,8 @@ mergeInto(LibraryManager.library, {
           });
         } finally {
           TriangladeWindow.timerDue = null;
+          // Counted until the tick has armed the next, if it does.
+          TriangladeSteps.armed--;
         }
       }, due - now);
     },
@@ -274,6 +281,9 @@ mergeInto(LibraryManager.library, {
         shapes: TriangladeFrame.shapes,
         calls: TriangladeFrame.calls,
         turn: TriangladeFrame.turn,
+        // True while the drawing turns: a tick the program armed is still
+        // to come.
+        turning: function() { return TriangladeSteps.armed > 0 || TriangladeSteps.held.length > 0; },
         frames: function() { return TriangladeFrame.frames; },
         // True once the picture shows the program as it stands: no redraw
         // it has asked for is still to come.

@@ -33,6 +33,9 @@ TriangladePage.parts.push(function (program) {
   var changedAtFrame = -1;
   var seen = '';
   var wordsWanted = true;
+  // Whether the drawing turned when the words were last chosen: a ticks
+  // step says the drawing turns while it does, and where it stands after.
+  var wasTurning = false;
 
   function count() { return program.count(); }
 
@@ -51,7 +54,7 @@ TriangladePage.parts.push(function (program) {
     if (!total) return 'No steps yet: place a vertex to begin.';
     if (shown == 0) return 'Step 0 of ' + total + ': the empty drawing, before the first step.';
     var step = program.step(shown - 1);
-    var what = step.verb == 'ticks' && shown == total && player == 0
+    var what = step.verb == 'ticks' && shown == total && player == 0 && program.turning()
       ? 'Rotate turns the drawing'
       : TriangladeWords.step(step, program.shapes(), program.turn(), rotatesBefore(shown - 1));
     return 'Step ' + shown + ' of ' + total + ': ' + what + '.';
@@ -76,8 +79,14 @@ TriangladePage.parts.push(function (program) {
       changedAtFrame = program.frames();
       wordsWanted = true;
     }
+    var turning = program.turning();
+    if (turning != wasTurning) {
+      wasTurning = turning;
+      wordsWanted = true;
+    }
+    // What a press, Enter or a tick did is read from the frame drawn after it.
     var step = program.step(shown - 1);
-    var drawn = step && (step.verb == 'press' || step.verb == 'enter');
+    var drawn = step && (step.verb == 'press' || step.verb == 'enter' || step.verb == 'ticks');
     if (wordsWanted && (!drawn || program.frames() > changedAtFrame)) {
       wordsWanted = false;
       var text = words();
