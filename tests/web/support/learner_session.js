@@ -18,9 +18,10 @@ import { leaveScreenshot, sessionProblems, waitForFirstFrame } from './session.j
 const executablePath = executables.chromium;
 
 // With clock, the page's time is playwright's (context.clock), installed
-// before the page loads and flowing until a test pauses it.
+// before the page loads and flowing until a test pauses it; beforeLoad, a
+// function run in every page before its own scripts.
 export async function openLearnerPage(folder, {
-  pixelRatio = 1, touch = false, mobile = false, viewport, windowSize, clock = false,
+  pixelRatio = 1, touch = false, mobile = false, viewport, windowSize, clock = false, beforeLoad = null,
 } = {}) {
   if (!fs.existsSync(executablePath)) throw new Error(`no chromium at ${executablePath}`);
   const server = await startServer(folder);
@@ -104,6 +105,7 @@ export async function openLearnerPage(folder, {
       close,
     };
     if (clock) await context.clock.install();
+    if (beforeLoad) await context.addInitScript(beforeLoad);
     await driver.goto(server.url);
     await waitForFirstFrame(driver, pixelRatio, windowSize);
     return session;

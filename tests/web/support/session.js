@@ -73,10 +73,11 @@ export async function waitForFirstFrame(driver, pixelRatio = 1, windowSize = [51
 
 // A page in Chromium or Firefox through puppeteer-core, or in WebKit
 // through selenium-webdriver; webgl2 false starts the browser without it,
-// and WebKit takes a whole pixel ratio.
+// and WebKit takes a whole pixel ratio. hash: the fragment the page is
+// first opened with (a drawing's link).
 // A session's driver.native is the driver's own page.
 export async function openPage(engine, folder, {
-  webgl2 = true, waitForProgram = true, viewport, launch: extra = {}, pixelRatio = 1, beforeLoad = null,
+  webgl2 = true, waitForProgram = true, viewport, launch: extra = {}, pixelRatio = 1, beforeLoad = null, hash = '',
 } = {}) {
   if (pixelRatio !== 1 && engine !== 'webkit') throw new Error(`the ${engine} session takes no pixel ratio`);
   const errors = [];
@@ -124,7 +125,7 @@ export async function openPage(engine, folder, {
     }
     // beforeLoad: a function to run in the page before its own scripts.
     if (beforeLoad) await driver.initScript(beforeLoad);
-    await driver.goto(server.url);
+    await driver.goto(server.url + hash);
     if (waitForProgram) await waitForFirstFrame(driver, pixelRatio);
   } catch (error) {
     await close();
