@@ -56,7 +56,11 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const scenes = path.join(path.dirname(new URL(import.meta.url).pathname), '..', 'scenes');
 const sceneFile = (name) => path.join(scenes, `${name}.scene`);
 const drawing = loadDrawing();
-const shared = sharedFolder(options.shared);
+// The folder the make cases write and the open and ticks cases read.
+const shared = () => {
+  if (!options.shared) throw new Error(`${options.case} needs the shared folder (--shared DIR)`);
+  return sharedFolder(options.shared);
+};
 // Rotate's picture rounds a little differently from Mesa's at edges.
 const turnedLimit = 0.005;
 
@@ -141,7 +145,7 @@ async function checkSharedDrawing(driver, link, scene) {
 // end, for the desktop program to play.
 function writeSizedDrawings(name, text, sizes) {
   for (const size of Object.values(sizes)) {
-    const sized = shared.writeSized(name, text, size);
+    const sized = shared().writeSized(name, text, size);
     assert.deepEqual(drawing.read(`${text}resize ${size[0]} ${size[1]}\n`).steps.at(-1),
       { verb: 'resize', width: size[0], height: size[1] }, `${sized} does not read back`);
   }
@@ -158,6 +162,20 @@ async function openLink(hash, screen, count, what) {
     await session.leaveScreenshot(options.out, `share-${engine}-${what.replace(/[^a-z0-9]+/gi, '-')}`);
     await session.close();
     throw error;
+  }
+}
+
+// Runs work on the session; when it fails, prints the page's problems and
+// leaves its screenshot in the output folder. Closes the session.
+async function using(session, name, work) {
+  try {
+    return await work(session);
+  } catch (error) {
+    console.error((await session.problems()).join('\n'));
+    await session.leaveScreenshot(options.out, `share-${engine}-${name.replace(/[^a-z0-9]+/gi, '-')}`);
+    throw error;
+  } finally {
+    await session.close();
   }
 }
 
@@ -222,7 +240,8 @@ function takeFileChoosers(page) {
   const waiting = [];
   page.on('filechooser', (chooser) => waiting.shift()?.(chooser));
   return (file, press) => new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`no file chooser within ${stateTimeoutMs} ms of Open drawing`)), stateTimeoutMs);
+    const late = () => reject(new Error(`no file chooser within ${stateTimeoutMs} ms of Open drawing`));
+    const timer = setTimeout(late, stateTimeoutMs);
     waiting.push((chooser) => chooser.setFiles(file).then(resolve, reject).finally(() => clearTimeout(timer)));
     press().catch(reject);
   });
@@ -270,7 +289,7 @@ const cases = {
   make: {
     async run() {
       const session = await openPage(engine, options.page, { viewport: screens.desktop, beforeLoad: recordSharing });
-      try {
+      await using(session, 'make', async () => {
         const { driver } = session;
         const scene = readScene(sceneFile(mouseScene));
         await new Player(driver, scene, log).play();
@@ -290,16 +309,14 @@ const cases = {
         log(`the windows: ${sizes.desktop.join(' x ')} on a desktop's screen, ${sizes.phone.join(' x ')} on a phone's ` +
           `(${screens.phone.width} x ${screens.phone.height})`);
         await session.assertClean();
-        shared.writeLink(`${engine}-mouse`, link, text);
-        shared.writeSizes(engine, sizes);
+        shared().writeLink(`${engine}-mouse`, link, text);
+        shared().writeSizes(engine, sizes);
         writeSizedDrawings(mouseScene, text, sizes);
         // The touch drawing, shared before, opens here at these sizes too;
         // and the ticks case opens a turned drawing on the phone's screen.
-        writeSizedDrawings(touchScene, shared.readLink('chromium-touch').text, sizes);
+        writeSizedDrawings(touchScene, shared().readLink('chromium-touch').text, sizes);
         writeSizedDrawings(ticksScene, drawing.write(sceneDrawing(sceneFile(ticksScene)).steps), { phone: sizes.phone });
-      } finally {
-        await session.close();
-      }
+      });
     },
   },
 
@@ -314,7 +331,7 @@ const cases = {
       const session = await openLearnerPage(options.page, {
         touch: true, mobile: true, viewport: { width: 390, height: 844 }, windowSize: first.numbers, beforeLoad: recordSharing,
       });
-      try {
+      await using(session, 'make-touch', async () => {
         const { driver } = session;
         assert.deepEqual(await windowSize(driver), first.numbers, 'the phone\'s window is not the scene\'s');
         await new TouchPlayer(driver, { ...scene, steps: scene.steps.slice(1) }, log).play();
@@ -325,10 +342,8 @@ const cases = {
         log(`Share put the link on ${way}`);
         const text = await checkSharedDrawing(driver, link, touchScene);
         await session.assertClean();
-        shared.writeLink('chromium-touch', link, text);
-      } finally {
-        await session.close();
-      }
+        shared().writeLink('chromium-touch', link, text);
+      });
     },
   },
 
@@ -340,28 +355,24 @@ const cases = {
   // address before it was the sharing test's, which has stopped.
   open: {
     async run() {
-      const sizes = shared.readSizes(engine);
+      const sizes = shared().readSizes(engine);
       for (const [source, scene] of [[`${engine}-mouse`, mouseScene], ['chromium-touch', touchScene]]) {
-        const { link, text } = shared.readLink(source);
+        const { link, text } = shared().readLink(source);
         const { steps } = drawing.read(text);
         for (const [screenName, screen] of Object.entries(screens)) {
           const what = `${source}'s link on a ${screenName}'s screen`;
           const session = await openLink(new URL(link).hash, screen, steps.length, what);
-          try {
+          await using(session, `open ${source} ${screenName}`, async () => {
             const { driver } = session;
-            assert.deepEqual(await windowSize(driver), sizes[screenName], `${what}: the window is not the one the make case measured`);
+            assert.deepEqual(await windowSize(driver), sizes[screenName],
+              `${what}: the window is not the one the make case measured`);
             assert.deepEqual(await driver.evaluate(() => window.Module.trianglade.steps()), steps, `${what}: other steps`);
             const picture = await screenshotPicture(driver);
             compareWithDesktop(picture, path.join(options.pictures, `${sizedName(scene, sizes[screenName])}.ppm`),
               await parityFor(driver, steps), what);
             log(`${what}: "${(await programFacts(driver)).status}"`);
             await session.assertClean();
-          } catch (error) {
-            await session.leaveScreenshot(options.out, `share-${engine}-open-${source}-${screenName}`);
-            throw error;
-          } finally {
-            await session.close();
-          }
+          });
         }
       }
     },
@@ -376,7 +387,7 @@ const cases = {
     async run() {
       const rows = await badLinks(engine, sceneFile(mouseScene));
       const session = await openPage(engine, options.page, { viewport: screens.desktop, beforeLoad: watchPage });
-      try {
+      await using(session, 'bad-links', async () => {
         const { driver } = session;
         const dot = [200, 150];
         await clickCanvas(driver, ...dot);
@@ -416,12 +427,7 @@ const cases = {
           log(`${row.name} (${row.fragment.length} characters): "${row.message}" (${Date.now() - started} ms)`);
         }
         await session.assertClean();
-      } catch (error) {
-        await session.leaveScreenshot(options.out, `share-${engine}-bad-links`);
-        throw error;
-      } finally {
-        await session.close();
-      }
+      });
     },
   },
 
@@ -449,7 +455,7 @@ const cases = {
       } else {
         session = await openPage(engine, options.page);
       }
-      try {
+      await using(session, 'files', async () => {
         const { driver } = session;
         const made = [[120, 380], [260, 120], [400, 380], 'enter', ['Colors', 'Blue'], [200, 440], [320, 440]];
         const player = new Player(driver, { steps: [] }, log);
@@ -489,7 +495,11 @@ const cases = {
         for (const row of badFiles(path.join(options.page, 'icon-192.png'), sceneFile('triangle'))) {
           const bad = path.join(downloads, `bad-${row.name.replace(/[^a-z0-9]+/gi, '-')}.scene`);
           fs.writeFileSync(bad, row.bytes);
-          for (const [way, give] of [['opened', () => openWithButton(session, bad)], ['dropped', () => dropFile(driver, path.basename(bad), row.bytes)]]) {
+          const ways = [
+            ['opened', () => openWithButton(session, bad)],
+            ['dropped', () => dropFile(driver, path.basename(bad), row.bytes)],
+          ];
+          for (const [way, give] of ways) {
             const said = (await pageWatch(driver)).said;
             await give();
             const facts = await waitFor(`${row.name} ${way}: the message`, async () => {
@@ -512,13 +522,7 @@ const cases = {
         assert.equal((await programFacts(driver)).problem, '', 'a message stays after a drawing opened');
         log(`a drawing of ${largest.bytes.length} bytes opens`);
         await session.assertClean();
-      } catch (error) {
-        await session.leaveScreenshot(options.out, `share-${engine}-files`);
-        throw error;
-      } finally {
-        await session.close();
-        fs.rmSync(downloads, { recursive: true, force: true });
-      }
+      }).finally(() => fs.rmSync(downloads, { recursive: true, force: true }));
     },
   },
 
@@ -528,18 +532,19 @@ const cases = {
     async run() {
       const { steps } = sceneDrawing(sceneFile(mouseScene));
       const session = await openLink(await linkHash(steps, true), screens.desktop, steps.length, 'the embedded drawing');
-      try {
+      await using(session, 'embed', async () => {
         const { driver } = session;
         const facts = await driver.evaluate(() => {
           const shows = (element) => element.getClientRects().length > 0;
-          const kept = [document.getElementById('canvas'), document.getElementById('step-bar'), document.getElementById('step-status')];
+          const kept = ['canvas', 'step-bar', 'step-status'].map((id) => document.getElementById(id));
           // Whatever shows that is neither inside what is kept, nor holds it.
           const others = [...document.body.querySelectorAll('*')].filter((element) => shows(element) &&
             !kept.some((keep) => keep.contains(element) || element.contains(keep)) && !element.closest('.window'));
           return {
             embed: document.documentElement.classList.contains('embed'),
             kept: kept.map(shows),
-            hidden: ['h1', '#finish', '#save-png', '#share', '#caption'].filter((selector) => shows(document.querySelector(selector))),
+            hidden: ['h1', '#finish', '#save-png', '#share', '#caption']
+              .filter((selector) => shows(document.querySelector(selector))),
             others: others.map((element) => element.outerHTML.slice(0, 80)),
           };
         });
@@ -549,9 +554,7 @@ const cases = {
         assert.deepEqual(facts.others, [], 'shown embedded beside the drawing and its step bar');
         compareWithDesktop(await screenshotPicture(driver), path.join(options.desktop, `${mouseScene}.ppm`), {}, 'embedded');
         await session.assertClean();
-      } finally {
-        await session.close();
-      }
+      });
     },
   },
 
@@ -563,11 +566,12 @@ const cases = {
       const { steps } = sceneDrawing(sceneFile(mouseScene));
       const hash = await linkHash(steps);
       const session = await openLearnerPage(options.page);
-      try {
+      await using(session, 'offline', async () => {
         const { driver } = session;
         await waitFor('the service worker in charge', () => driver.evaluate(async () => {
           const registration = await navigator.serviceWorker.ready;
-          return { state: registration.active.state, done: registration.active.state === 'activated' && (await caches.keys()).length === 1 };
+          const { state } = registration.active;
+          return { state, done: state === 'activated' && (await caches.keys()).length === 1 };
         }));
         await session.server.stop();
         await session.goOffline();
@@ -577,12 +581,7 @@ const cases = {
         compareWithDesktop(await screenshotPicture(session.driver), path.join(options.desktop, `${mouseScene}.ppm`), {},
           'opened offline');
         await session.assertClean();
-      } catch (error) {
-        await session.leaveScreenshot(options.out, `share-${engine}-offline`);
-        throw error;
-      } finally {
-        await session.close();
-      }
+      });
     },
   },
 
@@ -595,10 +594,11 @@ const cases = {
       const last = steps.at(-1);
       assert.equal(last.verb, 'ticks', `${ticksScene}.scene does not end with ticks`);
       const hash = await linkHash(steps);
-      const sizes = shared.readSizes(engine);
-      const standing = (count) => new RegExp(`^Step ${count} of ${count}: (\\d+) ticks? of Rotate: the drawing stands turned by (\\d+) degrees\\.$`);
+      const sizes = shared().readSizes(engine);
+      const standing = (count) => new RegExp(`^Step ${count} of ${count}: (\\d+) ticks? of Rotate: ` +
+        'the drawing stands turned by (\\d+) degrees\\.$');
       const session = await openLink(hash, screens.desktop, steps.length, 'the turned drawing');
-      try {
+      await using(session, 'ticks', async () => {
         const { driver } = session;
         compareWithDesktop(await screenshotPicture(driver), path.join(options.desktop, `${ticksScene}.ppm`),
           { allowed: turnedLimit }, 'on a desktop\'s screen');
@@ -628,18 +628,14 @@ const cases = {
         assert.equal(Number(degrees), Math.round(turn) % 360, `"${stopped.status}" at a turn of ${turn}`);
         log(`stopped: "${stopped.status}"`);
         await session.assertClean();
-      } finally {
-        await session.close();
-      }
+      });
       const phone = await openLink(hash, screens.phone, steps.length, 'the turned drawing on a phone\'s screen');
-      try {
+      await using(phone, 'ticks on a phone', async () => {
         assert.deepEqual(await windowSize(phone.driver), sizes.phone);
         compareWithDesktop(await screenshotPicture(phone.driver), path.join(options.pictures,
           `${sizedName(ticksScene, sizes.phone)}.ppm`), { allowed: turnedLimit }, 'on a phone\'s screen');
         await phone.assertClean();
-      } finally {
-        await phone.close();
-      }
+      });
     },
   },
 };

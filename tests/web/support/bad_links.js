@@ -61,9 +61,18 @@ export async function badLinks(engine, sceneFile) {
       reason: /holds "\+", which a Trianglade link never has/,
     },
     { name: 'raw deflate instead of zlib', fragment: `drawing=deflate:${raw}`, reason: /damaged or was not copied whole/ },
-    { name: 'a newer version', fragment: `drawing=${await drawing.encode('trianglade-scene 2\npress 1 1\n')}`, reason: /newer Trianglade \(drawing version 2\)/ },
-    { name: 'an unknown statement', fragment: await linkOf(lines('press 10 10', 'jump 20 20')), reason: /"jump 20 20", which is not a step/ },
-    { name: 'a press outside the window', fragment: await linkOf(lines('press 100 100', 'press 512 100')), reason: /X is 0 to 511/ },
+    {
+      name: 'a newer version', fragment: `drawing=${await drawing.encode('trianglade-scene 2\npress 1 1\n')}`,
+      reason: /newer Trianglade \(drawing version 2\)/,
+    },
+    {
+      name: 'an unknown statement', fragment: await linkOf(lines('press 10 10', 'jump 20 20')),
+      reason: /"jump 20 20", which is not a step/,
+    },
+    {
+      name: 'a press outside the window', fragment: await linkOf(lines('press 100 100', 'press 512 100')),
+      reason: /X is 0 to 511/,
+    },
     { name: 'a 101st primitive', fragment: await linkOf(lines(...hundredPrimitives, 'press 5 5')), reason: /101st primitive/ },
     {
       name: 'more steps than the limit', fragment: await linkOf(lines(...Array(50001).fill('menu Colors > Red'))),
@@ -110,12 +119,15 @@ export function badFiles(pngFile, sceneFile) {
   return [
     { name: 'a PNG', bytes: png, message: readProblem(png), reason: /not a Trianglade drawing/ },
     { name: 'a scene with checks', bytes: scene, message: readProblem(scene), reason: /a check of the program's tests/ },
-    { name: 'a file of 1,000,001 bytes', bytes: large, message: /^This file cannot be opened: it is larger than .*\b1,?000,?001 bytes\b.*\b1,?000,?000\b/ },
+    {
+      name: 'a file of 1,000,001 bytes', bytes: large,
+      message: /^This file cannot be opened: it is larger than .*\b1,?000,?001 bytes\b.*\b1,?000,?000\b/,
+    },
   ].map((row) => {
     if (row.reason && !row.reason.test(row.message)) {
       throw new Error(`the bad file "${row.name}" fails for another reason: ${row.message}`);
     }
-    if (row.name.includes('1,000,001') && row.bytes.length !== 1000001) throw new Error(`the large file has ${row.bytes.length} bytes`);
+    if (row.bytes === large && large.length !== 1000001) throw new Error(`the large file has ${large.length} bytes`);
     return row;
   });
 }

@@ -255,5 +255,6 @@ export function edgeShiftFailures(page, desktop) {
       }
     }
   }
-  return off.length ? `${off.length} pixels differ by more than an edge moved one pixel, among them:\n${off.slice(0, 12).join('\n')}` : null;
+  if (!off.length) return null;
+  return `${off.length} pixels differ by more than an edge moved one pixel, among them:\n${off.slice(0, 12).join('\n')}`;
 }
