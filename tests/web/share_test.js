@@ -28,7 +28,7 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { By } from 'selenium-webdriver';
 import { openLearnerPage } from './support/learner_session.js';
-import { openPage, waitForFirstFrame } from './support/session.js';
+import { drawingFiles, openPage, waitForFirstFrame } from './support/session.js';
 import { Player, clickCanvas, pollPicture } from './support/player.js';
 import { TouchPlayer } from './support/touch_player.js';
 import { readScene } from './support/scene.js';
@@ -212,8 +212,8 @@ const pageWatch = (driver) => driver.evaluate(() => ({
   images: document.querySelectorAll('img').length,
 }));
 
-// The scripts the page's own markup and page.js put in it.
-const pageScripts = ['page.js', 'drawing.js', 'words.js', 'step-bar.js', 'share.js', 'trianglade.js'];
+// The scripts the page's own markup and page.js put in it, in that order.
+const pageScripts = drawingFiles.filter((name) => name.endsWith('.js'));
 
 // A file saved by the page: Chromium's from playwright's download event,
 // WebKit's the blob behind the link the page clicked (its driver has no
@@ -389,6 +389,8 @@ const cases = {
       const session = await openPage(engine, options.page, { viewport: screens.desktop, beforeLoad: watchPage });
       await using(session, 'bad-links', async () => {
         const { driver } = session;
+        // What the page adds for itself as it starts, with no link.
+        const ownElements = (await pageWatch(driver)).added;
         const dot = [200, 150];
         await clickCanvas(driver, ...dot);
         let picture = await pollPicture(driver, (seen) => onlyDotsFailures(seen, [dot]), 'the first dot');
@@ -420,7 +422,8 @@ const cases = {
           await clickCanvas(driver, ...dot);
           picture = await pollPicture(driver, (seen) => onlyDotsFailures(seen, [dot]), `${row.name}: the click's dot`);
           const after = await pageWatch(driver);
-          assert.deepEqual([...changed.added, ...after.added], [], `${row.name}: elements joined the page`);
+          assert.deepEqual(changed.added, [], `${row.name}: elements joined the page on the hashchange`);
+          assert.deepEqual(after.added, ownElements, `${row.name}: other elements than the page's own as it starts`);
           assert.equal(after.ran, 'undefined', `${row.name}: the link's script ran`);
           assert.equal(after.problemElements, 0, `${row.name}: the message holds markup`);
           assert.equal(after.images, 0, `${row.name}: an image joined the page`);
@@ -535,7 +538,8 @@ const cases = {
       await using(session, 'embed', async () => {
         const { driver } = session;
         const facts = await driver.evaluate(() => {
-          const shows = (element) => element.getClientRects().length > 0;
+          // Rendered larger than the pixel that text for a screen reader alone takes.
+          const shows = (element) => [...element.getClientRects()].some((box) => box.width > 1 || box.height > 1);
           const kept = ['canvas', 'step-bar', 'step-status'].map((id) => document.getElementById(id));
           // Whatever shows that is neither inside what is kept, nor holds it.
           const others = [...document.body.querySelectorAll('*')].filter((element) => shows(element) &&
