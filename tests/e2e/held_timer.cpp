@@ -5,7 +5,9 @@
 // thread. The library reads the harness's requests (held_timer.h) from a
 // short real timer of its own, armed through freeglut's glutTimerFunc as
 // GLUT's loop starts. A request that fired a tick is answered after the next
-// glutSwapBuffers, so that the answer also says the turn has been drawn.
+// glutSwapBuffers, so that the answer also says the turn has been drawn;
+// the program's reshape handler is wrapped, so that a request for the frame
+// after a resize is answered once that frame has been drawn.
 // Without the variable every call goes straight to freeglut.
 #include "tests/e2e/held_timer.h"
 
@@ -23,6 +25,7 @@
 namespace {
 
 using TimerCallback = void (*)(int);
+using ReshapeCallback = void (*)(int, int);
 using TimerFunction = void (*)(unsigned int, TimerCallback, int);
 using PlainFunction = void (*)();
 
@@ -47,6 +50,14 @@ char request[kLineLength];
 int requestLength = 0;
 char answer[kLineLength];
 bool answerWaitsForFrame = false;
+// The program's reshape handler, and the size it was last given; whether a
+// frame has been drawn since; the size a "drawn" request waits for.
+ReshapeCallback programReshape = nullptr;
+int reshapedWidth = -1;
+int reshapedHeight = -1;
+bool drawnSinceReshape = false;
+int awaitedWidth = -1;
+int awaitedHeight = -1;
 
 template <typename Function> Function freeglutDefinition(const char *name) {
     void *found = dlsym(RTLD_NEXT, name);
@@ -91,8 +102,49 @@ void sendAnswer() {
     (void)send(channel, answer, std::strlen(answer), MSG_NOSIGNAL);
 }
 
-// "ticks N" with N a whole number, at least 0; anything else is refused.
+void answerDrawnWhenDue() {
+    if (awaitedWidth < 0 || !drawnSinceReshape || reshapedWidth != awaitedWidth || reshapedHeight != awaitedHeight) {
+        return;
+    }
+    awaitedWidth = -1;
+    awaitedHeight = -1;
+    (void)std::snprintf(answer, sizeof answer, "%s\n", kDrawnAnswer);
+    sendAnswer();
+}
+
+// "drawn W H": true when the line is one, with the size it waits for.
+bool readDrawnRequest(const char *line) {
+    const std::size_t prefixLength = std::strlen(kDrawnRequest);
+    if (std::strncmp(line, kDrawnRequest, prefixLength) != 0) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    char rest = 0;
+    if (std::sscanf(line + prefixLength, "%d %d%c", &width, &height, &rest) != 2 || width < 1 || height < 1) {
+        return false;
+    }
+    awaitedWidth = width;
+    awaitedHeight = height;
+    return true;
+}
+
+void onReshape(int width, int height) {
+    reshapedWidth = width;
+    reshapedHeight = height;
+    drawnSinceReshape = false;
+    if (programReshape != nullptr) {
+        programReshape(width, height);
+    }
+}
+
+// "ticks N" with N a whole number, at least 0, or "drawn W H"; anything
+// else is refused.
 void handle(const char *line) {
+    if (readDrawnRequest(line)) {
+        answerDrawnWhenDue();
+        return;
+    }
     const std::size_t prefixLength = std::strlen(kTicksRequest);
     char *end = nullptr;
     errno = 0;
@@ -116,7 +168,7 @@ void handle(const char *line) {
 
 // Reads what has come, a line at a time, until a line waits for its frame.
 void readRequests() {
-    while (!answerWaitsForFrame) {
+    while (!answerWaitsForFrame && awaitedWidth < 0) {
         char byte = 0;
         if (recv(channel, &byte, 1, MSG_DONTWAIT) != 1) {
             return;
@@ -171,7 +223,22 @@ void glutMainLoop() {
 void glutSwapBuffers() {
     static const auto definition = freeglutDefinition<PlainFunction>("glutSwapBuffers");
     definition();
+    if (channel < 0) {
+        return;
+    }
+    drawnSinceReshape = true;
+    answerDrawnWhenDue();
     if (answerWaitsForFrame) {
         sendAnswer();
     }
+}
+
+void glutReshapeFunc(ReshapeCallback callback) {
+    static const auto definition = freeglutDefinition<void (*)(ReshapeCallback)>("glutReshapeFunc");
+    if (channel < 0) {
+        definition(callback);
+        return;
+    }
+    programReshape = callback;
+    definition(onReshape);
 }

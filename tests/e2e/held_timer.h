@@ -5,8 +5,12 @@
 // environment, and asks "ticks N\n"; the library fires up to N of the
 // timers the program armed, in the order armed, and answers
 // "fired F kept K\n" once the program has drawn them. "ticks 0" only asks
-// how many are kept.
+// how many are kept. "drawn W H\n" is answered "drawn\n" once the program
+// has drawn a frame after its reshape to W x H: a window resized shows its
+// new size only from that frame on.
 #pragma once
 
 constexpr const char *kHeldTimerVariable = "TRIANGLADE_HELD_TIMER_FD";
 constexpr const char *kTicksRequest = "ticks ";
+constexpr const char *kDrawnRequest = "drawn ";
+constexpr const char *kDrawnAnswer = "drawn";

@@ -226,8 +226,16 @@ std::vector<Probe> probesOf(const std::vector<PixelCheck> &pixels) {
         return chooseEntry(statement.menu, state);
     case StatementKind::kMenuCancel:
         return cancelMenu(n[0], n[1], n[2], n[3]);
-    case StatementKind::kResize:
-        return resizeProgramWindow(n[0], n[1]);
+    case StatementKind::kResize: {
+        ::testing::AssertionResult resized = resizeProgramWindow(n[0], n[1]);
+        // With the timer held (a drawing, which has no check to wait for the
+        // picture), the step is done once the program has drawn at its new
+        // size.
+        if (resized && timerHeld()) {
+            return waitForDrawnAt(n[0], n[1]);
+        }
+        return resized;
+    }
     case StatementKind::kWatchTurn:
         return watch(n[0], state);
     case StatementKind::kWaitStill:

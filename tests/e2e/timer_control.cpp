@@ -125,3 +125,22 @@ bool timerHeld() { return harnessEnd >= 0; }
     }
     return ::testing::AssertionSuccess();
 }
+
+::testing::AssertionResult waitForDrawnAt(int width, int height) {
+    if (!timerHeld()) {
+        return ::testing::AssertionFailure() << "the program's timer is not held";
+    }
+    if (!sendLine(kDrawnRequest + std::to_string(width) + " " + std::to_string(height) + "\n")) {
+        return ::testing::AssertionFailure() << "the held timer's socket is closed: did the program end?";
+    }
+    std::string line;
+    ::testing::AssertionResult answered = readLine(line);
+    if (!answered) {
+        return answered;
+    }
+    if (line != kDrawnAnswer) {
+        return ::testing::AssertionFailure() << "the held timer answered \"" << line << "\" to drawn " << width << " "
+                                             << height;
+    }
+    return ::testing::AssertionSuccess();
+}

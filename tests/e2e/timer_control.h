@@ -31,3 +31,6 @@ struct TickAnswer {
 // Fires up to count of the program's kept timers (none: only asks how many
 // are kept) and waits until the program has had them and drawn.
 ::testing::AssertionResult giveTicks(int count, TickAnswer &answer);
+// Waits until the program has drawn a frame after its reshape to width x
+// height.
+::testing::AssertionResult waitForDrawnAt(int width, int height);
