@@ -103,7 +103,8 @@ void sendAnswer() {
 }
 
 void answerDrawnWhenDue() {
-    if (awaitedWidth < 0 || !drawnSinceReshape || reshapedWidth != awaitedWidth || reshapedHeight != awaitedHeight) {
+    if (awaitedWidth < 0 || !drawnSinceReshape || reshapedWidth != awaitedWidth ||
+        reshapedHeight != awaitedHeight) {
         return;
     }
     awaitedWidth = -1;

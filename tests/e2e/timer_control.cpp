@@ -139,8 +139,8 @@ bool timerHeld() { return harnessEnd >= 0; }
         return answered;
     }
     if (line != kDrawnAnswer) {
-        return ::testing::AssertionFailure() << "the held timer answered \"" << line << "\" to drawn " << width << " "
-                                             << height;
+        return ::testing::AssertionFailure()
+               << "the held timer answered \"" << line << "\" to drawn " << width << " " << height;
     }
     return ::testing::AssertionSuccess();
 }
