@@ -119,14 +119,22 @@ bool readDrawnRequest(const char *line) {
     if (std::strncmp(line, kDrawnRequest, prefixLength) != 0) {
         return false;
     }
-    int width = 0;
-    int height = 0;
-    char rest = 0;
-    if (std::sscanf(line + prefixLength, "%d %d%c", &width, &height, &rest) != 2 || width < 1 || height < 1) {
+    const char *numbers = line + prefixLength;
+    char *end = nullptr;
+    errno = 0;
+    const long width = std::strtol(numbers, &end, 10);
+    if (end == numbers || *end != ' ') {
         return false;
     }
-    awaitedWidth = width;
-    awaitedHeight = height;
+    const char *second = end + 1;
+    const long height = std::strtol(second, &end, 10);
+    const long largest = std::numeric_limits<int>::max();
+    if (end == second || *end != '\0' || errno != 0 || width < 1 || height < 1 || width > largest ||
+        height > largest) {
+        return false;
+    }
+    awaitedWidth = static_cast<int>(width);
+    awaitedHeight = static_cast<int>(height);
     return true;
 }
 
