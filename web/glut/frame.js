@@ -10,7 +10,12 @@
  * inputs changed the drawing.
  */
 mergeInto(LibraryManager.library, {
-  $TriangladeFrame__deps: ['$GLUT', '$Browser', '$TriangladeWindow', 'trianglade_frame_begin', 'trianglade_frame_calls',
+  // Emscripten's GLUT state, without its Browser library (fullscreen,
+  // pointer lock, image and audio plugins, a main loop), which nothing
+  // here uses: the window makes its context and the redisplay asks for its
+  // frame itself.
+  $GLUT__deps: ['glutPostRedisplay'],
+  $TriangladeFrame__deps: ['$GLUT', '$callUserCallback', '$TriangladeWindow', 'trianglade_frame_begin', 'trianglade_frame_calls',
     'trianglade_frame_call_count', 'trianglade_model_view', 'trianglade_projection', 'trianglade_viewport'],
   $TriangladeFrame: {
     // The layer's GlFunction, in its order.
@@ -132,9 +137,9 @@ mergeInto(LibraryManager.library, {
     TriangladeFrame.redisplays++;
     if (GLUT.displayFunc && !GLUT.requestedAnimationFrame) {
       GLUT.requestedAnimationFrame = true;
-      Browser.requestAnimationFrame(function() {
+      requestAnimationFrame(function() {
         GLUT.requestedAnimationFrame = false;
-        Browser.mainLoop.runIter(TriangladeFrame.display);
+        callUserCallback(TriangladeFrame.display);
       });
     }
   },

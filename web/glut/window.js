@@ -303,7 +303,7 @@ mergeInto(LibraryManager.library, {
   // The window's place is the page's business.
   glutInitWindowPosition: function(x, y) {},
 
-  glutCreateWindow__deps: ['$TriangladeWindow', '$TriangladeContext', '$Browser'],
+  glutCreateWindow__deps: ['$TriangladeWindow', '$TriangladeContext', '$GL'],
   glutCreateWindow: function(title) {
     var mode = GLUT.initDisplayMode;
     var attributes = {
@@ -315,8 +315,10 @@ mergeInto(LibraryManager.library, {
       // be read back (saved, or checked) at any time.
       preserveDrawingBuffer: true,
     };
-    Module.ctx = Browser.createContext(TriangladeWindow.canvas(), true, true, attributes);
-    if (!Module.ctx) return 0;
+    var handle = GL.createContext(TriangladeWindow.canvas(), attributes);
+    if (!handle) return 0;
+    GL.makeContextCurrent(handle);
+    Module.ctx = GLctx;
     // The page makes the canvas's context before the program loads, to
     // learn whether the browser offers WebGL 2, and the window takes that
     // same context, which keeps the attributes it was made with.
