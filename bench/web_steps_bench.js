@@ -4,7 +4,10 @@
 // program holds (100 primitives of 100 vertices) rebuilt from a link; then,
 // at that drawing, one step back (the program rebuilt from its first state
 // with all steps but the last) and one forward, each to its drawn frame,
-// and the link's length; and the page's own work on the link, apart from
+// and the link's length, for the fullest drawing with vertices spread over
+// the window (large, overlapping triangles: what the GPU fills dominates)
+// and with each primitive in a cell of its own (small triangles); and the
+// page's own work on the link, apart from
 // drawing it: decoding the link, reading the drawing, rebuilding the
 // program (synchronous, the picture left out). Prints "name=value" lines
 // for scripts/bench.sh.
@@ -81,10 +84,24 @@ function stepTimes(page, from, to) {
   }, [from, to, stepRuns]);
 }
 
+// The fullest drawing with each primitive's vertices in a 40-pixel cell of
+// a 10 x 10 grid, as the steps of the spread one give them.
+function smallTriangles(spread) {
+  let primitive = -1;
+  return spread.map((step) => {
+    if (step.verb === 'menu' && step.path[0] === 'Primitives') primitive++;
+    if (step.verb !== 'press') return step;
+    const cell = [(primitive % 10) * 50 + 6, Math.floor(primitive / 10) * 50 + 6];
+    return { verb: 'press', x: cell[0] + (step.x % 40), y: cell[1] + (step.y % 40) };
+  });
+}
+
 const drawing = loadDrawing();
 const steps = fullestDrawing();
 const value = await drawing.encode(drawing.write(steps));
 const hash = drawing.fragment({ embed: false, drawing: value });
+const small = smallTriangles(steps);
+const smallHash = drawing.fragment({ embed: false, drawing: await drawing.encode(drawing.write(small)) });
 const server = await startServer(pageFolder);
 const { browser, close } = await launchBrowser('chromium');
 try {
@@ -94,6 +111,8 @@ try {
     () => window.firstFrameAt));
   printSpread('steps.rebuilt_from_link', await navigationTimes(browser, `${server.url}${hash}`, watchRebuilt,
     steps.length, () => window.rebuiltAt));
+  printSpread('steps.rebuilt_small_from_link', await navigationTimes(browser, `${server.url}${smallHash}`, watchRebuilt,
+    small.length, () => window.rebuiltAt));
   const page = await browser.newPage();
   await page.goto(`${server.url}${hash}`, { waitUntil: 'load' });
   await page.waitForFunction((n) => window.Module?.trianglade?.count() === n, { timeout: 60000 }, steps.length);

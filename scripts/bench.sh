@@ -171,6 +171,9 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
       ms("steps.first_frame.median_ms"), ms("steps.first_frame.p10_ms"), ms("steps.first_frame.p90_ms"), \
       ms("steps.rebuilt_from_link.median_ms"), ms("steps.rebuilt_from_link.p10_ms"), ms("steps.rebuilt_from_link.p90_ms"), \
       yes(value["steps.rebuilt_from_link.median_ms"] + 0 < 300)
+    printf "| ... the same drawing with small triangles (each primitive in a cell of its own), to its picture | %s ms (%s-%s) | < 300 ms | %s |\n", \
+      ms("steps.rebuilt_small_from_link.median_ms"), ms("steps.rebuilt_small_from_link.p10_ms"), \
+      ms("steps.rebuilt_small_from_link.p90_ms"), yes(value["steps.rebuilt_small_from_link.median_ms"] + 0 < 300)
     printf "| ... of that, the work on the link itself: decode / read / rebuild the program | %s / %s / %s ms | | |\n", \
       ms("steps.link_work.decode.median_ms"), ms("steps.link_work.read.median_ms"), ms("steps.link_work.rebuild.median_ms")
     printf "| One step back / forward at the fullest drawing, to its drawn frame (p10-p90) | %s ms (%s-%s) / %s ms (%s-%s) | < 100 ms | %s |\n", \

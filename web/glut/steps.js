@@ -31,6 +31,9 @@ mergeInto(LibraryManager.library, {
     // The window size in effect for a press after the steps given.
     size: [512, 512],
     startMemory: null,
+    // Nothing has been given to the program since it started: its memory
+    // is still as it was then.
+    pristine: true,
     replaying: false,
     // Timers armed while the program is not live: {func, value, msec}.
     held: [],
@@ -71,6 +74,7 @@ mergeInto(LibraryManager.library, {
     // Gives the program an input that may change the drawing; false when
     // it was not given (the page was asked first).
     input: function(step, give) {
+      TriangladeSteps.pristine = false;
       if (TriangladeSteps.replaying) {
         give();
         return true;
@@ -175,6 +179,7 @@ mergeInto(LibraryManager.library, {
     // Gives steps from..to - 1 to the program as it stands, each press at
     // the size it was made in, then fits the view to the window again.
     giveSteps: function(from, to) {
+      if (from < to) TriangladeSteps.pristine = false;
       TriangladeSteps.replaying = true;
       try {
         TriangladeSteps.reshape(TriangladeSteps.size[0], TriangladeSteps.size[1]);
@@ -195,6 +200,7 @@ mergeInto(LibraryManager.library, {
     // lost), and the pixel density, which the page may have changed since,
     // told to it again.
     restart: function() {
+      TriangladeSteps.pristine = true;
       var renderer = _trianglade_renderer_state();
       var kept = HEAPU8.slice(renderer, renderer + _trianglade_renderer_state_size());
       HEAPU8.set(TriangladeSteps.startMemory);
@@ -218,10 +224,12 @@ mergeInto(LibraryManager.library, {
       TriangladeSteps.giveSteps(0, k);
     },
 
-    // A new drawing, rebuilt up to its last step.
+    // A new drawing, rebuilt up to its last step. A program that has had
+    // no input since it started (a link opened as the page loads) is as it
+    // started already.
     load: function(steps) {
       TriangladeSteps.steps = steps.slice();
-      TriangladeSteps.restart();
+      if (!TriangladeSteps.pristine) TriangladeSteps.restart();
       TriangladeSteps.giveSteps(0, TriangladeSteps.steps.length);
     },
 
@@ -236,6 +244,7 @@ mergeInto(LibraryManager.library, {
     // real one, due msec after the one being handled was due (so that a
     // tick arming the next keeps the pace however late it ran).
     arm: function(func, value, msec) {
+      TriangladeSteps.pristine = false;
       if (!TriangladeSteps.live()) {
         TriangladeSteps.held.push({func: func, value: value, msec: msec});
         return;
