@@ -58,6 +58,7 @@ int reshapedHeight = -1;
 bool drawnSinceReshape = false;
 int awaitedWidth = -1;
 int awaitedHeight = -1;
+bool frameAwaited = false;
 
 template <typename Function> Function freeglutDefinition(const char *name) {
     void *found = dlsym(RTLD_NEXT, name);
@@ -147,11 +148,17 @@ void onReshape(int width, int height) {
     }
 }
 
-// "ticks N" with N a whole number, at least 0, or "drawn W H"; anything
-// else is refused.
+// "ticks N" with N a whole number, at least 0, "drawn W H" or "frame";
+// anything else is refused.
 void handle(const char *line) {
     if (readDrawnRequest(line)) {
         answerDrawnWhenDue();
+        return;
+    }
+    if (std::strcmp(line, kFrameRequest) == 0) {
+        frameAwaited = true;
+        (void)std::snprintf(answer, sizeof answer, "%s\n", kFrameWaiting);
+        sendAnswer();
         return;
     }
     const std::size_t prefixLength = std::strlen(kTicksRequest);
@@ -177,7 +184,7 @@ void handle(const char *line) {
 
 // Reads what has come, a line at a time, until a line waits for its frame.
 void readRequests() {
-    while (!answerWaitsForFrame && awaitedWidth < 0) {
+    while (!answerWaitsForFrame && awaitedWidth < 0 && !frameAwaited) {
         char byte = 0;
         if (recv(channel, &byte, 1, MSG_DONTWAIT) != 1) {
             return;
@@ -237,6 +244,11 @@ void glutSwapBuffers() {
     }
     drawnSinceReshape = true;
     answerDrawnWhenDue();
+    if (frameAwaited) {
+        frameAwaited = false;
+        (void)std::snprintf(answer, sizeof answer, "%s\n", kFrameRequest);
+        sendAnswer();
+    }
     if (answerWaitsForFrame) {
         sendAnswer();
     }

@@ -7,10 +7,14 @@
 // "fired F kept K\n" once the program has drawn them. "ticks 0" only asks
 // how many are kept. "drawn W H\n" is answered "drawn\n" once the program
 // has drawn a frame after its reshape to W x H: a window resized shows its
-// new size only from that frame on.
+// new size only from that frame on. "frame\n" is answered "waiting\n" at
+// once and "frame\n" after the program's next frame, so that the harness
+// makes the program draw only once the library is watching.
 #pragma once
 
 constexpr const char *kHeldTimerVariable = "TRIANGLADE_HELD_TIMER_FD";
 constexpr const char *kTicksRequest = "ticks ";
 constexpr const char *kDrawnRequest = "drawn ";
 constexpr const char *kDrawnAnswer = "drawn";
+constexpr const char *kFrameRequest = "frame";
+constexpr const char *kFrameWaiting = "waiting";

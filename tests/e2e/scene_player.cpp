@@ -230,9 +230,12 @@ std::vector<Probe> probesOf(const std::vector<PixelCheck> &pixels) {
         ::testing::AssertionResult resized = resizeProgramWindow(n[0], n[1]);
         // With the timer held (a drawing, which has no check to wait for the
         // picture), the step is done once the program has drawn at its new
-        // size.
+        // size, and drawn again: Mesa may draw the first frame after a
+        // resize into the buffer of the old size, leaving the window's new
+        // part unpainted.
         if (resized && timerHeld()) {
-            return waitForDrawnAt(n[0], n[1]);
+            ::testing::AssertionResult drawn = waitForDrawnAt(n[0], n[1]);
+            return drawn ? waitForFrameAfter(exposeProgramWindow) : drawn;
         }
         return resized;
     }

@@ -144,3 +144,29 @@ bool timerHeld() { return harnessEnd >= 0; }
     }
     return ::testing::AssertionSuccess();
 }
+
+::testing::AssertionResult waitForFrameAfter(void (*cause)()) {
+    if (!timerHeld()) {
+        return ::testing::AssertionFailure() << "the program's timer is not held";
+    }
+    if (!sendLine(std::string(kFrameRequest) + "\n")) {
+        return ::testing::AssertionFailure() << "the held timer's socket is closed: did the program end?";
+    }
+    std::string line;
+    ::testing::AssertionResult answered = readLine(line);
+    if (!answered) {
+        return answered;
+    }
+    if (line != kFrameWaiting) {
+        return ::testing::AssertionFailure() << "the held timer answered \"" << line << "\" to frame";
+    }
+    cause();
+    answered = readLine(line);
+    if (!answered) {
+        return answered;
+    }
+    if (line != kFrameRequest) {
+        return ::testing::AssertionFailure() << "the held timer answered \"" << line << "\" to frame";
+    }
+    return ::testing::AssertionSuccess();
+}

@@ -34,3 +34,6 @@ struct TickAnswer {
 // Waits until the program has drawn a frame after its reshape to width x
 // height.
 ::testing::AssertionResult waitForDrawnAt(int width, int height);
+// Asks for an answer after the program's next frame, calls cause (which
+// makes the program draw), and waits for it.
+::testing::AssertionResult waitForFrameAfter(void (*cause)());

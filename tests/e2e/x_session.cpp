@@ -349,6 +349,24 @@ bool programRunning() {
     return programPid > 0;
 }
 
+void exposeProgramWindow() {
+    constexpr unsigned int kCoverSide = 2;
+    Display *display = xDisplay();
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, programWindow(), DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window cover =
+        XCreateWindow(display, DefaultRootWindow(display), x, y, kCoverSide, kCoverSide, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+}
+
 ::testing::AssertionResult resizeProgramWindow(int width, int height) {
     if (underWindowManager()) {
         ::testing::AssertionResult asked = askManagerToResize(window, width, height);

@@ -47,6 +47,10 @@ bool programRunning();
 // area) and waits until the server reports that exact size for its client
 // area; the program redraws it some moments later.
 ::testing::AssertionResult resizeProgramWindow(int width, int height);
+// Makes the server send the program's window an exposure: a tiny window
+// passes over its top-left corner, as a pop-up of another program may, and
+// freeglut then draws the window again.
+void exposeProgramWindow();
 // Sends WM_DELETE_WINDOW to the titled window (asks the window manager to
 // close the window, when there is one) and waits for the program to exit;
 // the exit status is stored in exitStatus (128 + the signal when a signal
