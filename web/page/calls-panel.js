@@ -85,7 +85,7 @@ function TriangladeCallsPanel(program, button) {
 
   panel.innerHTML = '<div class="calls-head"><h2 id="calls-title">OpenGL calls</h2>' +
     '<button type="button" class="control">Copy</button></div>' +
-    '<p id="calls-where"></p><details><summary>The state the frame starts in</summary><pre></pre></details>' +
+    '<p id="calls-where"></p><h3>The state the frame starts in</h3><pre></pre>' +
     '<div class="calls-list"><div class="calls-tree" role="tree" tabindex="0" aria-labelledby="calls-title" ' +
     'aria-describedby="calls-where"></div></div><p role="status"></p>';
   const [copyButton, where, statePre, list, tree, status] = panel.querySelectorAll('button, p, pre, .calls-list, .calls-tree');
@@ -93,8 +93,7 @@ function TriangladeCallsPanel(program, button) {
   // The frame shown: its record copied (the layer's is the next frame's as
   // soon as one is drawn), its segments and draws, and which calls are new.
   let frame = null;
-  // Draws open, counted from the frame's end: the older primitives are
-  // drawn last, so each keeps its place when a newer one is added.
+  // The keys of the draws open.
   const opened = new Set();
   // A row is a draw's line or one of its calls, or a call outside draws.
   let rows = [];
@@ -128,6 +127,11 @@ function TriangladeCallsPanel(program, button) {
       }
       now.segments.push({ first, last });
     }
+    // A draw stays open by its pass and its place among that pass's draws
+    // from the frame's end: the older primitives are drawn last, so each
+    // keeps its key when a newer one, or a newer outline, is added.
+    const counts = {};
+    now.draws.reduceRight((_, draw) => { draw.key = draw.pass + (counts[draw.pass] = (counts[draw.pass] || 0) + 1); }, 0);
     return now;
   }
 
@@ -171,7 +175,7 @@ function TriangladeCallsPanel(program, button) {
     return marks;
   }
 
-  const isOpen = (draw) => opened.has(frame.draws.length - draw);
+  const isOpen = (draw) => opened.has(frame.draws[draw].key);
 
   // The rows, every draw open or those opened; the rows shown are kept.
   function build(all) {
@@ -246,7 +250,7 @@ function TriangladeCallsPanel(program, button) {
 
   // Opens or folds a draw; its line is the row at hand.
   function fold(draw, open) {
-    opened[open ? 'add' : 'delete'](frame.draws.length - draw);
+    opened[open ? 'add' : 'delete'](frame.draws[draw].key);
     build();
     active = rows.findIndex((row) => row.line && row.draw == draw);
     if (chosen >= 0) choose(active);
