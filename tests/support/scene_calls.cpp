@@ -48,22 +48,26 @@ struct Shape {
 };
 
 constexpr Shape kShapes[] = {
-    {"glBegin", "m"},       {"glPolygonMode", "ee"}, {"glMatrixMode", "e"}, {"glEnable", "e"},
-    {"glDisable", "e"},     {"glClear", "b"},
+    {"glBegin", "m"},  {"glPolygonMode", "ee"}, {"glMatrixMode", "e"},
+    {"glEnable", "e"}, {"glDisable", "e"},      {"glClear", "b"},
 };
 
-constexpr const char *kModes[] = {"POINTS",    "LINES",          "LINE_LOOP",    "LINE_STRIP", "TRIANGLES",
-                                  "TRIANGLE_STRIP", "TRIANGLE_FAN", "QUADS",        "QUAD_STRIP", "POLYGON"};
+constexpr const char *kModes[] = {"POINTS",         "LINES",        "LINE_LOOP", "LINE_STRIP", "TRIANGLES",
+                                  "TRIANGLE_STRIP", "TRIANGLE_FAN", "QUADS",     "QUAD_STRIP", "POLYGON"};
 
 struct EnumName {
     unsigned value;
     const char *name;
 };
 
-constexpr EnumName kEnums[] = {{GL_FRONT, "FRONT"},           {GL_BACK, "BACK"},
-                               {GL_FRONT_AND_BACK, "FRONT_AND_BACK"}, {GL_POINT, "POINT"},
-                               {GL_LINE, "LINE"},             {GL_FILL, "FILL"},
-                               {GL_MODELVIEW, "MODELVIEW"},   {GL_PROJECTION, "PROJECTION"},
+constexpr EnumName kEnums[] = {{GL_FRONT, "FRONT"},
+                               {GL_BACK, "BACK"},
+                               {GL_FRONT_AND_BACK, "FRONT_AND_BACK"},
+                               {GL_POINT, "POINT"},
+                               {GL_LINE, "LINE"},
+                               {GL_FILL, "FILL"},
+                               {GL_MODELVIEW, "MODELVIEW"},
+                               {GL_PROJECTION, "PROJECTION"},
                                {GL_DEPTH_TEST, "DEPTH_TEST"}};
 
 Call parsed(const std::string &line) {
@@ -90,7 +94,8 @@ std::string number(double value) {
         return std::signbit(value) ? "-0.0" : "0";
     }
     char text[40];
-    const auto written = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
+    const auto written =
+        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
     const std::string scientific(text, written.ptr);
     const std::size_t e = scientific.find('e');
     std::string digits = scientific.substr(0, e);
@@ -103,12 +108,13 @@ std::string number(double value) {
     if (count <= point && point <= 21) {
         out = digits + std::string(static_cast<std::size_t>(point - count), '0');
     } else if (0 < point && point <= 21) {
-        out = digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+        out = digits.substr(0, static_cast<std::size_t>(point)) + "." +
+              digits.substr(static_cast<std::size_t>(point));
     } else if (-6 < point && point <= 0) {
         out = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
     } else {
-        out = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + "e" + (point > 0 ? "+" : "-") +
-              std::to_string(std::abs(point - 1));
+        out = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + "e" +
+              (point > 0 ? "+" : "-") + std::to_string(std::abs(point - 1));
     }
     return (value < 0.0 ? "-" : "") + out;
 }
@@ -211,8 +217,8 @@ std::string frameText(const std::vector<std::string> &log) {
         ++draws;
         first = last + 1;
     }
-    std::string text = "// The frame: " + std::to_string(calls.size()) + " calls in " + std::to_string(draws) +
-                       " draws.\n";
+    std::string text =
+        "// The frame: " + std::to_string(calls.size()) + " calls in " + std::to_string(draws) + " draws.\n";
     for (const std::string &line : lines) {
         text += line + "\n";
     }
