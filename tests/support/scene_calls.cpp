@@ -103,7 +103,8 @@ std::string number(double value) {
         digits.erase(1, 1); // the point
     }
     const int count = static_cast<int>(digits.size());
-    const int point = std::atoi(scientific.c_str() + e + 1) + 1; // digits before the point
+    const int point =
+        static_cast<int>(std::strtol(scientific.c_str() + e + 1, nullptr, 10)) + 1; // digits before the point
     std::string out;
     if (count <= point && point <= 21) {
         out = digits + std::string(static_cast<std::size_t>(point - count), '0');
