@@ -5,9 +5,11 @@
 // starts in. A WAI-ARIA tree: each glBegin ... glEnd draw folds to one line
 // (its pass, named from its primitive type and the polygon mode it is drawn
 // in, its mode and its vertex count) and opens to its calls; the arrow
-// keys, Home, End and the page keys move, Right and Left open and fold. Choosing a call (a click, a tap, a key) shows the frame
-// drawn up to and including it, replayed by the layer from its record;
-// Escape or closing the panel (Calls again) shows the whole frame again.
+// keys, Home, End and the page keys move, Right and Left open and fold,
+// Enter and Space too. Choosing a call (a click, a tap, a key) shows the
+// frame drawn up to and including it, replayed by the layer from its
+// record; Escape or closing the panel (Calls again) shows the whole frame
+// again.
 // The panel follows the program: each new frame is shown with the calls
 // the frame before did not make marked new; the same frame again keeps
 // the call chosen. Only the rows on the screen are page elements, so the
@@ -43,9 +45,10 @@ function TriangladeCallsPanel(program, button) {
   }
 
   // The shortest decimal that C reads as the same double (a negative zero
-  // as one); a float of the state as the shortest that reads as the same
-  // float. The layer takes no call with a number that is not finite.
-  const number = (value) => Object.is(value, -0) ? '-0.0' : String(value);
+  // as one, and math.h's names for what is not a number); a float of the
+  // state as the shortest that reads as the same float.
+  const number = (value) => value !== value ? 'NAN' : Math.abs(value) == Infinity ? (value < 0 ? '-' : '') + 'INFINITY'
+    : Object.is(value, -0) ? '-0.0' : String(value);
 
   function single(value) {
     let digits = 1;
@@ -76,7 +79,8 @@ function TriangladeCallsPanel(program, button) {
     return [['glClearColor', 46, 4], ['glClearDepth', 50, 1], ['glPointSize', 40, 1], ['glLineWidth', 41, 1]]
       .map(([name, from, count]) => written(name, list(from, count)))
       .concat(written(words[51] & 255 ? 'glEnable' : 'glDisable', ['GL_DEPTH_TEST']),
-        written('glPolygonMode', ['GL_FRONT', mode(38)]), written('glPolygonMode', ['GL_BACK', mode(39)]),
+        (words[38] == words[39] ? [['FRONT_AND_BACK', 38]] : [['FRONT', 38], ['BACK', 39]])
+          .map(([face, at]) => written('glPolygonMode', ['GL_' + face, mode(at)])),
         written('glColor4f', list(33, 4)), written('glViewport', Array.from(words.subarray(42, 46), (w) => w | 0)),
         ['PROJECTION', 'MODELVIEW'].map((name, at) => written('glMatrixMode', ['GL_' + name]) + '\n' +
           written('glLoadMatrixf', ['(const GLfloat[16]){' + list(16 * at, 16).join(', ') + '}'])),
@@ -279,6 +283,7 @@ function TriangladeCallsPanel(program, button) {
 
   tree.addEventListener('keydown', (event) => {
     const row = rows[active];
+    if (!row) return;
     const open = row.line && isOpen(row.draw);
     const page = Math.max(1, Math.floor(list.clientHeight / rowHeight) - 1);
     const key = event.key == ' ' ? 'Enter' : event.key;
