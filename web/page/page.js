@@ -70,6 +70,7 @@ var TriangladePage = { parts: [] };
       button.onclick = null;
       var script = document.head.appendChild(document.createElement('script'));
       script.onload = function () { TriangladeCallsPanel(started, button); };
+      script.onerror = function () { report('The Calls panel could not be loaded (calls-panel.js).'); };
       script.src = 'calls-panel.js';
     };
   });
