@@ -2,12 +2,15 @@
 // from the page's script (bench/web_bench.js) through a few exported
 // calls: fill the store as the frame benchmark does, time one full redraw
 // to completion on WebGL, time the program's and the layer's own work with
-// WebGL left out, and count the frames drawn while the drawing rotates.
+// WebGL left out (with the frame's calls recorded, as the page records each
+// frame, and without), and count the frames drawn while the drawing
+// rotates.
 #include "app/menus.h"
 #include "app/startup.h"
 #include "bench/store_fill.h"
 #include "sketch/primitive_store.h"
 #include "view/scene.h"
+#include "web/gl/frame_record.h"
 #include "web/gl/quad_batch.h"
 #include "web/gl/renderer.h"
 #include "web/gl/webgl_renderer.h"
@@ -34,6 +37,26 @@ void drawNothing(const Quad * /*quads*/, int /*quadCount*/, const DrawState & /*
 void waitForTheGpu() {
     unsigned char pixel[4] = {};
     emscripten_glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
+// The program's and the layer's C++ alone: a renderer that draws nothing.
+// A browser's clock may tick only every 0.1 ms, so ten redraws are timed
+// together. Recorded, each redraw's calls are kept in the frame record as
+// the page keeps every frame's; otherwise the record is not started and
+// keeps none.
+double layerTime(bool recorded) {
+    constexpr int kRedraws = 10;
+    installRenderer(Renderer{clearNothing, drawNothing});
+    const double start = emscripten_get_now();
+    for (int i = 0; i < kRedraws; ++i) {
+        if (recorded) {
+            beginFrameRecord();
+        }
+        onDisplay();
+    }
+    const double elapsed = emscripten_get_now() - start;
+    installWebGLRenderer();
+    return elapsed / kRedraws;
 }
 
 } // namespace
@@ -64,20 +87,9 @@ EMSCRIPTEN_KEEPALIVE double bench_submit() {
     return elapsed;
 }
 
-// The program's and the layer's C++ alone: a renderer that draws nothing.
-// A browser's clock may tick only every 0.1 ms, so ten redraws are timed
-// together.
-EMSCRIPTEN_KEEPALIVE double bench_layer() {
-    constexpr int kRedraws = 10;
-    installRenderer(Renderer{clearNothing, drawNothing});
-    const double start = emscripten_get_now();
-    for (int i = 0; i < kRedraws; ++i) {
-        onDisplay();
-    }
-    const double elapsed = emscripten_get_now() - start;
-    installWebGLRenderer();
-    return elapsed / kRedraws;
-}
+EMSCRIPTEN_KEEPALIVE double bench_layer() { return layerTime(false); }
+
+EMSCRIPTEN_KEEPALIVE double bench_layer_recorded() { return layerTime(true); }
 
 EMSCRIPTEN_KEEPALIVE int bench_draw_calls() {
     resetDrawCallCount();

@@ -53,6 +53,8 @@ echo "== a drawing as a link, in node" >&2
 node "$root/bench/drawing_bench.js" | tee "$results/drawing.txt" >&2
 echo "== a drawing's link opened and its steps, in headless Chromium" >&2
 node "$root/bench/web_steps_bench.js" "$root/build-web" | tee "$results/steps.txt" >&2
+echo "== the Calls panel, in headless Chromium" >&2
+node "$root/bench/web_calls_bench.js" "$root/build-emscripten/bench-page" "$root/build-web" | tee "$results/calls.txt" >&2
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
 awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
@@ -180,6 +182,24 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
       ms("steps.back_at_fullest.median_ms"), ms("steps.back_at_fullest.p10_ms"), ms("steps.back_at_fullest.p90_ms"), \
       ms("steps.forward_at_fullest.median_ms"), ms("steps.forward_at_fullest.p10_ms"), ms("steps.forward_at_fullest.p90_ms"), \
       yes(value["steps.back_at_fullest.median_ms"] + 0 < 100)
+    printf "| **The Calls panel** (the fullest drawing: 60,801 calls a frame) | | | |\n"
+    printf "| Keeping the frame'"'"'s record, per full redraw: the layer with it / without / the redraw to completion | %s / %s / %s ms = %s%% | < 5%% | %s |\n", \
+      value["calls.layer_recorded.median_ms"], value["calls.layer.median_ms"], value["calls.redraw.median_ms"], \
+      value["calls.record.share_percent"], yes(value["calls.record.share_percent"] + 0 < 5)
+    printf "| ... the panel'"'"'s own work in each frame while open, small triangles, turning | %s ms | | |\n", \
+      value["calls.small.rotate.panel_open.panel_ms"]
+    printf "| Opening the panel, the first time (its files loaded) / again; one call chosen (median, worst) | %s / %s ms; %s, %s ms | < 50 ms | %s |\n", \
+      value["calls.small.open_first_ms"], value["calls.small.open_again.median_ms"], value["calls.small.scrub.median_ms"], \
+      value["calls.small.scrub.worst_ms"], yes(value["calls.small.open_again.median_ms"] + 0 < 50 && value["calls.small.scrub.worst_ms"] + 0 < 50)
+    printf "| ... one call chosen to its picture drawn, small / large triangles | %s / %s ms | | |\n", \
+      value["calls.small.scrub_to_picture.median_ms"], value["calls.large.scrub_to_picture.median_ms"]
+    printf "| Longest task while opening, scrolling and choosing, small / large triangles | %s / %s ms | < 50 ms | %s |\n", \
+      value["calls.small.longest_task_ms"], value["calls.large.longest_task_ms"], yes(value["calls.small.longest_task_ms"] + 0 < 50)
+    printf "| Rotate'"'"'s pace at the fullest drawing, small triangles: panel closed / open / a call chosen (steps a second) | %s / %s / %s | 20.0 | %s |\n", \
+      value["calls.small.rotate.panel_closed.steps_per_s"], value["calls.small.rotate.panel_open.steps_per_s"], \
+      value["calls.small.rotate.call_chosen.steps_per_s"], yes(value["calls.small.rotate.call_chosen.steps_per_s"] + 0 >= 19.5)
+    printf "| What the page loads to draw / keeps for offline use, gzipped | %.1f / %.1f kB | offline < 48 kB | %s |\n", \
+      value["calls.page_gzip_bytes"] / 1000, value["calls.kept_gzip_bytes"] / 1000, yes(value["calls.kept_gzip_bytes"] + 0 < 49152)
   }
 ' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt" "$results/web.txt" \
-  "$results/web_page.txt" "$results/steps.txt"
+  "$results/web_page.txt" "$results/steps.txt" "$results/calls.txt"

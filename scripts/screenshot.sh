@@ -10,7 +10,9 @@
 # whole screen as the phone shows it, as OUT-phone.png
 # (docs/screenshot-phone.png); and the README's drawing stepped back to an
 # earlier step, with the step bar under it, as OUT-steps.png
-# (docs/screenshot-steps.png).
+# (docs/screenshot-steps.png); and the same drawing with the Calls panel
+# open beside it and a call chosen, as OUT-calls.png
+# (docs/screenshot-calls.png).
 # Builds the harness with the screenshot preset, or uses the e2e_tests
 # binary named in TRIANGLADE_E2E_TESTS; builds the page with
 # scripts/web.sh, or uses the one in the folder TRIANGLADE_WEB_PAGE names.
@@ -69,3 +71,9 @@ node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scen
   --back 21 || fail "the step bar's picture failed in the browser"
 convert "$stepsOut" -strip -define png:exclude-chunks=date,time "png24:$stepsOut"
 echo "screenshot: wrote $stepsOut"
+
+callsOut=${out%.png}-calls.png
+node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scene" --page "$page" --out "$callsOut" \
+  --calls || fail "the Calls panel's picture failed in the browser"
+convert "$callsOut" -strip -define png:exclude-chunks=date,time "png24:$callsOut"
+echo "screenshot: wrote $callsOut"

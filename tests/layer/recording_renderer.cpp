@@ -39,4 +39,6 @@ std::vector<Quad> recordedQuads() {
 // NOLINTBEGIN(readability-identifier-naming): GLUT's own names.
 void glutSwapBuffers() { flushBatch(); }
 void glutPostRedisplay() {}
+// Timers never fire here: a test gives a tick by calling its handler.
+void glutTimerFunc(unsigned int /*msec*/, void (* /*handler*/)(int), int /*value*/) {}
 // NOLINTEND(readability-identifier-naming)

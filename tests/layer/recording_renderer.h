@@ -1,7 +1,7 @@
 // A renderer for the layer's tests: it keeps every clear and every batch
-// it is handed, in order, instead of drawing them. Also the two GLUT calls
-// the program's drawing and editing make (the swap hands the batch over,
-// as in the page; a redisplay request does nothing).
+// it is handed, in order, instead of drawing them. Also the GLUT calls
+// the program's drawing, editing and rotation make (the swap hands the
+// batch over, as in the page; a redisplay request and a timer do nothing).
 #pragma once
 
 #include "web/gl/renderer.h"

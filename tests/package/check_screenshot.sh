@@ -8,7 +8,8 @@
 # and that the browser's picture of the scene (with the page in WEB_PAGE)
 # is the desktop's, pixel for pixel, and docs/screenshot-web.png that one;
 # and that docs/screenshot-phone.png is the phone's screen as the script
-# shows it, and docs/screenshot-steps.png the step bar's picture.
+# shows it, docs/screenshot-steps.png the step bar's picture and
+# docs/screenshot-calls.png the Calls panel's.
 # Usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR [WEB_PAGE]
 set -euo pipefail
 harness=${1:?usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR}
@@ -30,6 +31,8 @@ phonePicture=$work/screenshot-phone.png
 rm -f "$phonePicture"
 stepsPicture=$work/screenshot-steps.png
 rm -f "$stepsPicture"
+callsPicture=$work/screenshot-calls.png
+rm -f "$callsPicture"
 TRIANGLADE_E2E_TESTS=$harness TRIANGLADE_WEB_PAGE=$page bash "$source/scripts/screenshot.sh" "$picture" ||
   fail "screenshot.sh failed"
 [ -f "$picture" ] || { echo "FAIL: screenshot.sh wrote no $picture" >&2; exit 1; }
@@ -117,5 +120,16 @@ else
     fail "docs/screenshot-steps.png is not the step bar's picture ($differing pixels differ); run scripts/screenshot.sh"
 fi
 
+# The Calls panel open beside the drawing, a call chosen, as the README
+# shows it.
+if [ ! -f "$callsPicture" ]; then
+  fail "screenshot.sh wrote no $callsPicture"
+else
+  committedCalls=$source/docs/screenshot-calls.png
+  differing=$(compare -metric AE -fuzz 3% "$callsPicture" "$committedCalls" null: 2>&1) || true
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 400 ] ||
+    fail "docs/screenshot-calls.png is not the Calls panel's picture ($differing pixels differ); run scripts/screenshot.sh"
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures screenshot check(s) failed" >&2; exit 1; }
-echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png, docs/screenshot-web.png, docs/screenshot-phone.png and docs/screenshot-steps.png up to date"
+echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png, docs/screenshot-web.png, docs/screenshot-phone.png, docs/screenshot-steps.png and docs/screenshot-calls.png up to date"

@@ -6,11 +6,14 @@
 // menu opened by a long press, and with a drawing opened from a link and
 // stepped back to an earlier step, where a press asks whether to go on
 // from there (on a desktop's screen and on a phone's); Lighthouse again
-// on the page opened from such a link.
+// on the page opened from such a link. And with the Calls panel open and a
+// call chosen: Lighthouse's snapshot with both presets, axe-core on a
+// desktop's screen and on a phone's with the panel opened and the call
+// chosen by taps.
 // Usage: node audit_test.js --page DIR --out DIR --case NAME
 import { parseArgs } from 'node:util';
 import { assertAxeClean } from './support/axe.js';
-import { describeAudit, runLighthouse, shortfalls } from './support/lighthouse.js';
+import { describeAudit, runLighthouse, runLighthouseSnapshot, shortfalls } from './support/lighthouse.js';
 import { openLearnerPage } from './support/learner_session.js';
 import { waitForMenus } from './support/player.js';
 import { longPress } from './support/touch_player.js';
@@ -34,8 +37,9 @@ async function readmeLink() {
   return drawing.fragment({ embed: false, drawing: await drawing.encode(drawing.write(steps)) });
 }
 
-async function lighthouseCase(preset, hash = '') {
-  const lhr = await runLighthouse(options.page, preset, lighthouseCategories, hash);
+async function lighthouseCase(preset, hash = '', prepare = null) {
+  const lhr = prepare ? await runLighthouseSnapshot(options.page, preset, lighthouseCategories, prepare)
+    : await runLighthouse(options.page, preset, lighthouseCategories, hash);
   log(`Lighthouse ${lhr.lighthouseVersion}, ${preset} preset, on ${lhr.environment.hostUserAgent}`);
   if (lhr.runtimeError) throw new Error(`Lighthouse: ${lhr.runtimeError.code}: ${lhr.runtimeError.message}`);
   for (const warning of lhr.runWarnings) log(`Lighthouse warns: ${warning}`);
@@ -71,10 +75,49 @@ async function steppedBack(session, press) {
   await page.waitForFunction(() => !document.getElementById('go-on').hidden);
 }
 
+// A triangle drawn, the Calls panel opened and its first draw chosen, by
+// the mouse or, on a touch screen, by taps (page: puppeteer's or
+// playwright's).
+async function callsChosen(page, touch) {
+  const press = (x, y) => (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+  const box = await canvasBox(page);
+  const side = Math.min(box.width, box.height);
+  for (const [x, y] of [[0.2, 0.2], [0.8, 0.2], [0.5, 0.8]]) await press(box.x + x * side, box.y + y * side);
+  const button = await page.$eval('#show-calls', (element) => {
+    element.scrollIntoView({ block: 'center' });
+    return element.getBoundingClientRect().toJSON();
+  });
+  await press(button.x + button.width / 2, button.y + button.height / 2);
+  await page.waitForFunction(() => document.getElementById('calls-row-1'));
+  const row = await page.$eval('#calls-row-1', (element) => {
+    element.scrollIntoView({ block: 'center' });
+    return element.getBoundingClientRect().toJSON();
+  });
+  await press(row.x + row.width / 2, row.y + row.height / 2);
+  await page.waitForFunction(() => document.getElementById('calls-row-1').getAttribute('aria-selected') === 'true');
+}
+
 const cases = {
   'lighthouse-mobile': { lighthouse: 'mobile' },
   'lighthouse-desktop': { lighthouse: 'desktop' },
   'lighthouse-drawing': { lighthouse: 'mobile', link: true },
+  'lighthouse-calls-mobile': { lighthouse: 'mobile', prepare: (page) => callsChosen(page, true) },
+  'lighthouse-calls-desktop': { lighthouse: 'desktop', prepare: (page) => callsChosen(page, false) },
+
+  'axe-calls': {
+    async run(session) {
+      await callsChosen(session.page, false);
+      await assertAxeClean(session.page, 'with the Calls panel open and a call chosen', log);
+    },
+  },
+
+  'axe-phone-calls': {
+    open: { ...phone, windowSize: null },
+    async run(session) {
+      await callsChosen(session.page, true);
+      await assertAxeClean(session.page, 'on a phone\'s screen with the Calls panel open and a call chosen', log);
+    },
+  },
 
   'axe-loaded': {
     run: (session) => assertAxeClean(session.page, 'on the page as loaded', log),
@@ -141,7 +184,7 @@ if (!test) {
 let failed = false;
 if (test.lighthouse) {
   try {
-    await lighthouseCase(test.lighthouse, test.link ? await readmeLink() : '');
+    await lighthouseCase(test.lighthouse, test.link ? await readmeLink() : '', test.prepare);
     console.log(`audit ${name}: passed`);
   } catch (error) {
     failed = true;

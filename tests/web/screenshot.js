@@ -8,7 +8,11 @@
 // With --back N it plays the scene's actions with the mouse, steps back N
 // steps with the step bar, and writes the drawing with the bar and its line
 // under it (docs/screenshot-steps.png).
-// Usage: node screenshot.js --scene FILE --page DIR --out PNG [--phone WxH [--ratio R] | --back N]
+// With --calls it plays the scene's actions with the mouse, opens the Calls
+// panel, opens the newest primitive's fill and chooses its third vertex, and
+// writes the drawing, drawn up to that call, with the panel beside it
+// (docs/screenshot-calls.png).
+// Usage: node screenshot.js --scene FILE --page DIR --out PNG [--phone WxH [--ratio R] | --back N | --calls]
 import { parseArgs } from 'node:util';
 import { openPage } from './support/session.js';
 import { openLearnerPage } from './support/learner_session.js';
@@ -20,7 +24,7 @@ import { screenshotPicture, writePng } from './support/picture.js';
 const { values: options } = parseArgs({
   options: {
     scene: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' }, phone: { type: 'string' },
-    ratio: { type: 'string', default: '2' }, back: { type: 'string' },
+    ratio: { type: 'string', default: '2' }, back: { type: 'string' }, calls: { type: 'boolean' },
   },
 });
 
@@ -64,6 +68,30 @@ try {
       const top = Math.min(...boxes.map((box) => box.top)) - 8;
       return { x: left, y: top, width: Math.max(...boxes.map((box) => box.right)) + 8 - left,
         height: Math.max(...boxes.map((box) => box.bottom)) + 8 - top };
+    });
+    await driver.native.screenshot({ path: options.out, type: 'png', clip });
+  } else if (options.calls) {
+    session = await openPage('chromium', options.page);
+    const { driver } = session;
+    const actions = scene.steps.filter((step) => ['press', 'enter', 'menu'].includes(step.verb));
+    await new Player(driver, { ...scene, steps: actions }, log).play();
+    const button = await driver.evaluate(() => document.getElementById('show-calls').getBoundingClientRect().toJSON());
+    await driver.click(button.x + button.width / 2, button.y + button.height / 2);
+    const deadline = Date.now() + 20000;
+    while (!(await driver.evaluate(() => document.activeElement.getAttribute('role') === 'tree'))) {
+      if (Date.now() > deadline) throw new Error('the Calls panel did not open');
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    // glClear, the newest primitive's dots, its glPolygonMode, its fill:
+    // opened, and its glBegin and three vertices with their colours, which
+    // make its first triangle.
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowRight', 'ArrowRight', ...Array(6).fill('ArrowDown')]) {
+      await driver.key(key);
+    }
+    // The drawing's column and the panel beside it, with the page's margin.
+    const clip = await driver.evaluate(() => {
+      const box = document.querySelector('.stage').getBoundingClientRect();
+      return { x: box.left - 8, y: box.top - 8, width: box.width + 16, height: box.height + 16 };
     });
     await driver.native.screenshot({ path: options.out, type: 'png', clip });
   } else {

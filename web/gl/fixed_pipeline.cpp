@@ -20,30 +20,6 @@
 
 namespace {
 
-struct Viewport {
-    int x;
-    int y;
-    int width;
-    int height;
-};
-
-struct PipelineState {
-    Matrix projection;
-    Matrix modelView;
-    GLenum matrixMode;
-    float color[4];
-    Rgba rgba; // the colour as each vertex carries it
-    GLenum frontMode;
-    GLenum backMode;
-    float pointSize;
-    float lineWidth;
-    Viewport viewport; // page pixels, as the program gave it
-    float clearColor[4];
-    float clearDepth;
-    bool depthTest;
-    float pixelRatio;
-};
-
 PipelineState initialState() {
     return PipelineState{identityMatrix(),
                          identityMatrix(),
@@ -180,10 +156,21 @@ void resetPipeline() {
     inBeginEnd = false;
 }
 
-// NOLINTBEGIN(readability-identifier-naming): OpenGL's own names.
+PipelineState pipelineState() { return state; }
 
-void glBegin(GLenum mode) {
-    recordCall({GlFunction::kBegin, mode, 0, {}});
+void setPipelineState(const PipelineState &kept) {
+    state = kept;
+    inBeginEnd = false;
+}
+
+namespace {
+
+// What each OpenGL function does, apart from recording its call: the
+// functions below record and then do it, a replay only does it. Those not
+// made for each vertex or draw are kept out of line, each there once for
+// both.
+
+[[gnu::noinline]] void begin(GLenum mode) {
     inBeginEnd = true;
     assembly = startAssembly(mode);
     combined = multiplied(state.projection, state.modelView);
@@ -198,38 +185,33 @@ void glBegin(GLenum mode) {
     useDrawState(drawState);
 }
 
-void glEnd() {
-    recordCall({GlFunction::kEnd, 0, 0, {}});
+[[gnu::noinline]] void end() {
     if (inBeginEnd) {
         drawShape(finishAssembly(assembly));
         inBeginEnd = false;
     }
 }
 
-void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
-    recordCall({GlFunction::kVertex3d, 0, 0, {x, y, z}});
+[[gnu::noinline]] void vertex(double x, double y, double z) {
     if (inBeginEnd) {
         drawShape(assembleVertex(assembly, toWindow(transformed(combined, x, y, z), state.rgba)));
     }
 }
 
-void glColor3d(GLdouble red, GLdouble green, GLdouble blue) {
-    recordCall({GlFunction::kColor3d, 0, 0, {red, green, blue}});
-    const float *color = state.color;
-    if (color[0] == static_cast<float>(red) && color[1] == static_cast<float>(green) &&
-        color[2] == static_cast<float>(blue) && color[3] == 1.0F) {
+[[gnu::noinline]] void color(double red, double green, double blue) {
+    float *now = state.color;
+    if (now[0] == static_cast<float>(red) && now[1] == static_cast<float>(green) &&
+        now[2] == static_cast<float>(blue) && now[3] == 1.0F) {
         return; // the same colour again, as the dots and outlines give it
     }
-    state.color[0] = static_cast<float>(red);
-    state.color[1] = static_cast<float>(green);
-    state.color[2] = static_cast<float>(blue);
-    state.color[3] = 1.0F;
-    state.rgba = Rgba{channel(state.color[0]), channel(state.color[1]), channel(state.color[2]),
-                      channel(state.color[3])};
+    now[0] = static_cast<float>(red);
+    now[1] = static_cast<float>(green);
+    now[2] = static_cast<float>(blue);
+    now[3] = 1.0F;
+    state.rgba = Rgba{channel(now[0]), channel(now[1]), channel(now[2]), channel(now[3])};
 }
 
-void glPolygonMode(GLenum face, GLenum mode) {
-    recordCall({GlFunction::kPolygonMode, face, mode, {}});
+[[gnu::noinline]] void polygonMode(GLenum face, GLenum mode) {
     if (mode != GL_POINT && mode != GL_LINE && mode != GL_FILL) {
         return;
     }
@@ -241,44 +223,189 @@ void glPolygonMode(GLenum face, GLenum mode) {
     }
 }
 
-void glPointSize(GLfloat size) {
-    recordCall({GlFunction::kPointSize, 0, 0, {size}});
+[[gnu::noinline]] void pointSize(float size) {
     if (size > 0.0F) {
         state.pointSize = size;
     }
 }
 
-void glLineWidth(GLfloat width) {
-    recordCall({GlFunction::kLineWidth, 0, 0, {width}});
+[[gnu::noinline]] void lineWidth(float width) {
     if (width > 0.0F) {
         state.lineWidth = width;
     }
 }
 
-void glMatrixMode(GLenum mode) {
-    recordCall({GlFunction::kMatrixMode, mode, 0, {}});
+[[gnu::noinline]] void matrixMode(GLenum mode) {
     if (mode == GL_PROJECTION || mode == GL_MODELVIEW) {
         state.matrixMode = mode;
     }
 }
 
-void glLoadIdentity() {
-    recordCall({GlFunction::kLoadIdentity, 0, 0, {}});
-    currentMatrix() = identityMatrix();
-}
+[[gnu::noinline]] void loadIdentity() { currentMatrix() = identityMatrix(); }
 
-void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble nearPlane,
-             GLdouble farPlane) {
-    recordCall({GlFunction::kOrtho, 0, 0, {left, right, bottom, top, nearPlane, farPlane}});
+[[gnu::noinline]] void ortho(double left, double right, double bottom, double top, double nearPlane,
+                             double farPlane) {
     if (left == right || bottom == top || nearPlane == farPlane) {
         return;
     }
     currentMatrix() = multiplied(currentMatrix(), orthoMatrix(left, right, bottom, top, nearPlane, farPlane));
 }
 
+[[gnu::noinline]] void rotate(const Turn &turn, float x, float y, float z) {
+    currentMatrix() = multiplied(currentMatrix(), rotationMatrix(turn, x, y, z));
+}
+
+[[gnu::noinline]] void viewport(int x, int y, int width, int height) {
+    if (width >= 0 && height >= 0) {
+        state.viewport = Viewport{x, y, width, height};
+    }
+}
+
+[[gnu::noinline]] void clearColor(float red, float green, float blue, float alpha) {
+    state.clearColor[0] = std::clamp(red, 0.0F, 1.0F);
+    state.clearColor[1] = std::clamp(green, 0.0F, 1.0F);
+    state.clearColor[2] = std::clamp(blue, 0.0F, 1.0F);
+    state.clearColor[3] = std::clamp(alpha, 0.0F, 1.0F);
+}
+
+[[gnu::noinline]] void clearDepth(double depth) {
+    state.clearDepth = static_cast<float>(std::clamp(depth, 0.0, 1.0));
+}
+
+[[gnu::noinline]] void enable(GLenum capability, bool on) {
+    if (capability == GL_DEPTH_TEST) {
+        state.depthTest = on;
+    }
+}
+
+[[gnu::noinline]] void clear(GLbitfield mask) {
+    const float *color = state.clearColor;
+    clearTarget(ClearRequest{(mask & GL_COLOR_BUFFER_BIT) != 0, (mask & GL_DEPTH_BUFFER_BIT) != 0, color[0],
+                             color[1], color[2], color[3], state.clearDepth});
+}
+
+float single(double number) { return static_cast<float>(number); }
+
+int whole(double number) { return static_cast<int>(number); }
+
+} // namespace
+
+void replayCall(const GlCall &call) {
+    const double *n = call.numbers;
+    switch (call.function) {
+    case GlFunction::kBegin:
+        begin(call.first);
+        break;
+    case GlFunction::kEnd:
+        end();
+        break;
+    case GlFunction::kVertex3d:
+        vertex(n[0], n[1], n[2]);
+        break;
+    case GlFunction::kColor3d:
+        color(n[0], n[1], n[2]);
+        break;
+    case GlFunction::kPolygonMode:
+        polygonMode(call.first, call.second);
+        break;
+    case GlFunction::kPointSize:
+        pointSize(single(n[0]));
+        break;
+    case GlFunction::kLineWidth:
+        lineWidth(single(n[0]));
+        break;
+    case GlFunction::kMatrixMode:
+        matrixMode(call.first);
+        break;
+    case GlFunction::kLoadIdentity:
+        loadIdentity();
+        break;
+    case GlFunction::kOrtho:
+        ortho(n[0], n[1], n[2], n[3], n[4], n[5]);
+        break;
+    case GlFunction::kRotatef:
+        rotate(Turn{single(n[4]), single(n[5])}, single(n[1]), single(n[2]), single(n[3]));
+        break;
+    case GlFunction::kViewport:
+        viewport(whole(n[0]), whole(n[1]), whole(n[2]), whole(n[3]));
+        break;
+    case GlFunction::kClearColor:
+        clearColor(single(n[0]), single(n[1]), single(n[2]), single(n[3]));
+        break;
+    case GlFunction::kClearDepth:
+        clearDepth(n[0]);
+        break;
+    case GlFunction::kEnable:
+    case GlFunction::kDisable:
+        enable(call.first, call.function == GlFunction::kEnable);
+        break;
+    case GlFunction::kClear:
+        clear(call.first);
+        break;
+    case GlFunction::kFlush:
+        flushBatch();
+        break;
+    }
+}
+
+// NOLINTBEGIN(readability-identifier-naming): OpenGL's own names.
+
+void glBegin(GLenum mode) {
+    recordCall({GlFunction::kBegin, mode, 0, {}});
+    begin(mode);
+}
+
+void glEnd() {
+    recordCall({GlFunction::kEnd, 0, 0, {}});
+    end();
+}
+
+void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
+    recordCall({GlFunction::kVertex3d, 0, 0, {x, y, z}});
+    vertex(x, y, z);
+}
+
+void glColor3d(GLdouble red, GLdouble green, GLdouble blue) {
+    recordCall({GlFunction::kColor3d, 0, 0, {red, green, blue}});
+    color(red, green, blue);
+}
+
+void glPolygonMode(GLenum face, GLenum mode) {
+    recordCall({GlFunction::kPolygonMode, face, mode, {}});
+    polygonMode(face, mode);
+}
+
+void glPointSize(GLfloat size) {
+    recordCall({GlFunction::kPointSize, 0, 0, {size}});
+    pointSize(size);
+}
+
+void glLineWidth(GLfloat width) {
+    recordCall({GlFunction::kLineWidth, 0, 0, {width}});
+    lineWidth(width);
+}
+
+void glMatrixMode(GLenum mode) {
+    recordCall({GlFunction::kMatrixMode, mode, 0, {}});
+    matrixMode(mode);
+}
+
+void glLoadIdentity() {
+    recordCall({GlFunction::kLoadIdentity, 0, 0, {}});
+    loadIdentity();
+}
+
+void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble nearPlane,
+             GLdouble farPlane) {
+    recordCall({GlFunction::kOrtho, 0, 0, {left, right, bottom, top, nearPlane, farPlane}});
+    ortho(left, right, bottom, top, nearPlane, farPlane);
+}
+
+// The record keeps the turn's sine and cosine too, for a replay to turn by.
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    recordCall({GlFunction::kRotatef, 0, 0, {angle, x, y, z}});
-    currentMatrix() = multiplied(currentMatrix(), rotationMatrix(angle, x, y, z));
+    const Turn turn = turnOf(angle);
+    recordCall({GlFunction::kRotatef, 0, 0, {angle, x, y, z, turn.sine, turn.cosine}});
+    rotate(turn, x, y, z);
 }
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
@@ -287,43 +414,32 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
                 0,
                 {static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
                  static_cast<double>(height)}});
-    if (width >= 0 && height >= 0) {
-        state.viewport = Viewport{x, y, width, height};
-    }
+    viewport(x, y, width, height);
 }
 
 void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
     recordCall({GlFunction::kClearColor, 0, 0, {red, green, blue, alpha}});
-    state.clearColor[0] = std::clamp(red, 0.0F, 1.0F);
-    state.clearColor[1] = std::clamp(green, 0.0F, 1.0F);
-    state.clearColor[2] = std::clamp(blue, 0.0F, 1.0F);
-    state.clearColor[3] = std::clamp(alpha, 0.0F, 1.0F);
+    clearColor(red, green, blue, alpha);
 }
 
 void glClearDepth(GLclampd depth) {
     recordCall({GlFunction::kClearDepth, 0, 0, {depth}});
-    state.clearDepth = static_cast<float>(std::clamp(depth, 0.0, 1.0));
+    clearDepth(depth);
 }
 
 void glEnable(GLenum capability) {
     recordCall({GlFunction::kEnable, capability, 0, {}});
-    if (capability == GL_DEPTH_TEST) {
-        state.depthTest = true;
-    }
+    enable(capability, true);
 }
 
 void glDisable(GLenum capability) {
     recordCall({GlFunction::kDisable, capability, 0, {}});
-    if (capability == GL_DEPTH_TEST) {
-        state.depthTest = false;
-    }
+    enable(capability, false);
 }
 
 void glClear(GLbitfield mask) {
     recordCall({GlFunction::kClear, mask, 0, {}});
-    const float *color = state.clearColor;
-    clearTarget(ClearRequest{(mask & GL_COLOR_BUFFER_BIT) != 0, (mask & GL_DEPTH_BUFFER_BIT) != 0, color[0],
-                             color[1], color[2], color[3], state.clearDepth});
+    clear(mask);
 }
 
 void glFlush() {

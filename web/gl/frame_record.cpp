@@ -10,10 +10,12 @@ int callCount = 0;
 bool inFrame = false;
 bool overflowed = false;
 int frameCount = 0;
+PipelineState startState{};
 
 } // namespace
 
 void beginFrameRecord() {
+    startState = pipelineState();
     callCount = 0;
     overflowed = false;
     inFrame = true;
@@ -26,7 +28,9 @@ void finishFrameRecord() {
     inFrame = false;
 }
 
-void recordCall(const GlCall &call) {
+// One out-of-line function for every OpenGL function of the layer: the page
+// is the smaller for it, and a call costs next to nothing next to its work.
+[[gnu::noinline]] void recordCall(const GlCall &call) {
     if (!inFrame) {
         return;
     }
@@ -45,3 +49,5 @@ int frameCallCount() { return callCount; }
 bool frameRecordOverflowed() { return overflowed; }
 
 int recordedFrameCount() { return frameCount; }
+
+const PipelineState &frameStartState() { return startState; }

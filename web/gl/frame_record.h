@@ -5,47 +5,13 @@
 // whole frame until the next one starts, for the page to read (what is drawn,
 // call by call). Calls made outside a frame (a reshape, a tick of the
 // rotation) change the state the next frame starts from but are not in it.
+// The record also keeps the pipeline's state as the frame started: the
+// state the program set up and holds, which the page shows above the
+// calls, and what a replay of the frame starts from.
 #pragma once
 
-#include <GL/gl.h>
-
-#include <cstddef>
-#include <cstdint>
-
-enum class GlFunction : std::uint8_t {
-    kBegin,
-    kEnd,
-    kVertex3d,
-    kColor3d,
-    kPolygonMode,
-    kPointSize,
-    kLineWidth,
-    kMatrixMode,
-    kLoadIdentity,
-    kOrtho,
-    kRotatef,
-    kViewport,
-    kClearColor,
-    kClearDepth,
-    kEnable,
-    kDisable,
-    kClear,
-    kFlush,
-};
-
-// One call: its enum arguments (glBegin's mode; glPolygonMode's face and
-// mode; glClear's mask) and its numbers, in the order the call takes them.
-struct GlCall {
-    GlFunction function;
-    GLenum first;
-    GLenum second;
-    double numbers[6];
-};
-
-// The page reads the record straight from memory, so its layout is fixed.
-static_assert(sizeof(GlCall) == 64 && offsetof(GlCall, first) == 4 && offsetof(GlCall, second) == 8 &&
-                  offsetof(GlCall, numbers) == 16,
-              "the page's script reads GlCall at these offsets");
+#include "web/gl/fixed_pipeline.h"
+#include "web/gl/gl_call.h"
 
 // The fullest drawing is 100 primitives of 100 vertices in three passes:
 // some 61,000 calls.
@@ -62,3 +28,5 @@ const GlCall *frameCalls();
 int frameCallCount();
 bool frameRecordOverflowed();
 int recordedFrameCount();
+// The pipeline's state as the last frame started.
+const PipelineState &frameStartState();

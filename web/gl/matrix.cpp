@@ -52,10 +52,18 @@ Matrix orthoMatrix(double left, double right, double bottom, double top, double 
     return matrix;
 }
 
-Matrix rotationMatrix(float degrees, float x, float y, float z) {
+Turn turnOf(float degrees) {
     const double radians = static_cast<double>(degrees) * kPi / 180.0;
-    const auto s = static_cast<float>(std::sin(radians));
-    const auto c = static_cast<float>(std::cos(radians));
+    return Turn{static_cast<float>(std::sin(radians)), static_cast<float>(std::cos(radians))};
+}
+
+Matrix rotationMatrix(float degrees, float x, float y, float z) {
+    return rotationMatrix(turnOf(degrees), x, y, z);
+}
+
+Matrix rotationMatrix(const Turn &turn, float x, float y, float z) {
+    const float s = turn.sine;
+    const float c = turn.cosine;
     Matrix matrix = identityMatrix();
     const float length = std::sqrt(x * x + y * y + z * z);
     if (length == 0.0F) {

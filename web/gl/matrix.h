@@ -20,4 +20,12 @@ Matrix multiplied(const Matrix &a, const Matrix &b);
 // The matrices glOrtho and glRotatef multiply the current matrix by.
 Matrix orthoMatrix(double left, double right, double bottom, double top, double nearPlane, double farPlane);
 Matrix rotationMatrix(float degrees, float x, float y, float z);
+// A turn by its sine and cosine, as rotationMatrix takes them from its
+// angle, and the rotation by a turn kept so.
+struct Turn {
+    float sine;
+    float cosine;
+};
+Turn turnOf(float degrees);
+Matrix rotationMatrix(const Turn &turn, float x, float y, float z);
 ClipPoint transformed(const Matrix &matrix, double x, double y, double z);

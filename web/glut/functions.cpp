@@ -5,11 +5,15 @@
 // gets its context, when its pixel density changes, when the browser takes
 // the context away and gives it back, when a frame starts, and to read the
 // frame's record, the view and the turn of the drawing, and the renderer's
-// own state.
+// own state; and, for the page's calls panel, the state the frame started
+// from and the frame replayed up to a call.
 #include "web/gl/fixed_pipeline.h"
 #include "web/gl/frame_record.h"
+#include "web/gl/frame_replay.h"
 #include "web/gl/quad_batch.h"
 #include "web/gl/webgl_renderer.h"
+
+#include <cstddef>
 
 #include <GL/glut.h>
 #include <emscripten/emscripten.h>
@@ -52,6 +56,19 @@ EMSCRIPTEN_KEEPALIVE const int *trianglade_viewport() { return currentViewport()
 EMSCRIPTEN_KEEPALIVE void *trianglade_renderer_state() { return webGLRendererState(); }
 
 EMSCRIPTEN_KEEPALIVE int trianglade_renderer_state_size() { return webGLRendererStateSize(); }
+
+// The page's calls panel reads the state straight from memory.
+static_assert(offsetof(PipelineState, modelView) == 64 && offsetof(PipelineState, matrixMode) == 128 &&
+                  offsetof(PipelineState, color) == 132 && offsetof(PipelineState, frontMode) == 152 &&
+                  offsetof(PipelineState, backMode) == 156 && offsetof(PipelineState, pointSize) == 160 &&
+                  offsetof(PipelineState, lineWidth) == 164 && offsetof(PipelineState, viewport) == 168 &&
+                  offsetof(PipelineState, clearColor) == 184 && offsetof(PipelineState, clearDepth) == 200 &&
+                  offsetof(PipelineState, depthTest) == 204,
+              "the page's script reads PipelineState at these offsets");
+
+EMSCRIPTEN_KEEPALIVE const PipelineState *trianglade_frame_start() { return &frameStartState(); }
+
+EMSCRIPTEN_KEEPALIVE void trianglade_frame_replay(int lastCall) { replayFrame(lastCall); }
 
 // NOLINTEND(readability-identifier-naming)
 }

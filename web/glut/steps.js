@@ -19,8 +19,9 @@
  * on from there, dropping the later steps.
  */
 mergeInto(LibraryManager.library, {
-  $TriangladeSteps__deps: ['$GLUT', '$TriangladeWindow', '$TriangladeMenus', '$TriangladeFrame', '$callUserCallback',
-    'glutPostRedisplay', 'trianglade_pixel_ratio', 'trianglade_renderer_state', 'trianglade_renderer_state_size'],
+  $TriangladeSteps__deps: ['$GLUT', '$TriangladeWindow', '$TriangladeMenus', '$TriangladeFrame', '$TriangladeRecord',
+    '$callUserCallback', 'glutPostRedisplay', 'trianglade_pixel_ratio', 'trianglade_renderer_state',
+    'trianglade_renderer_state_size'],
   $TriangladeSteps: {
     // A scene starts with the program in a 512 x 512 window.
     startSize: [512, 512],
@@ -298,6 +299,8 @@ mergeInto(LibraryManager.library, {
         // it has asked for is still to come.
         settled: function() { return !GLUT.requestedAnimationFrame; },
         setAsk: function(ask) { TriangladeSteps.ask = ask; },
+        // The frame's record for the calls panel (record.js).
+        record: TriangladeRecord.reader(),
       };
     },
 

@@ -6,7 +6,8 @@
 // step bar, Share and the others, each in its own script). It also hands
 // the page to its service worker, which keeps the page's files so that the
 // page opens with no network after its first visit. A link with embed in
-// its fragment shows the drawing alone, for a lesson's page to frame.
+// its fragment shows the drawing alone, for a lesson's page to frame. The
+// Calls panel's script and style load only when it is first opened.
 var TriangladePage = { parts: [] };
 (function () {
   'use strict';
@@ -61,6 +62,18 @@ var TriangladePage = { parts: [] };
       });
     });
   }
+
+  TriangladePage.parts.push(function (started) {
+    var button = document.getElementById('show-calls');
+    button.hidden = false;
+    button.onclick = function () {
+      button.onclick = null;
+      var script = document.head.appendChild(document.createElement('script'));
+      script.onload = function () { TriangladeCallsPanel(started, button); };
+      script.onerror = function () { report('The Calls panel could not be loaded (calls-panel.js).'); };
+      script.src = 'calls-panel.js';
+    };
+  });
 
   var program = document.createElement('script');
   program.src = 'trianglade.js';

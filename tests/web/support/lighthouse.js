@@ -2,11 +2,14 @@
 // preset (its default configuration) or its desktop one. Each run starts a
 // Chromium of its own, with a profile of its own and the debugging port
 // the browser itself picks, serves the page from a server of its own, and
-// gives back Lighthouse's report (the "lhr") of the categories asked for.
+// gives back Lighthouse's report (the "lhr") of the categories asked for:
+// of the page as it loads (a navigation), or of the page as a test has
+// brought it (a snapshot), on a phone's screen for the mobile preset and a
+// desktop's for the other.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import lighthouse from 'lighthouse';
+import lighthouse, { snapshot } from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
 import puppeteer from 'puppeteer-core';
 import { chromiumQuietArgs, chromiumSandboxArgs, executables } from './browsers.js';
@@ -32,6 +35,42 @@ export async function runLighthouse(folder, preset, categories, hash = '') {
     const result = await lighthouse(server.url + hash, {
       port, output: 'json', logLevel: 'error', onlyCategories: categories, ...waits,
     }, presets[preset]);
+    if (!result) throw new Error('Lighthouse gave no report');
+    return result.lhr;
+  } finally {
+    await browser?.close().catch(() => {});
+    await server.stop();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// The screens a snapshot is taken on: the emulation is the test's, so that
+// the page is brought to its state on the screen it is judged on.
+const snapshotScreens = {
+  mobile: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  desktop: { width: 1350, height: 940, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+};
+
+// Lighthouse on the page after prepare(page) (a puppeteer page, the
+// program's first frame drawn) has brought it to the state to judge.
+export async function runLighthouseSnapshot(folder, preset, categories, prepare) {
+  if (!(preset in presets)) throw new Error(`no Lighthouse preset ${preset}`);
+  const server = await startServer(folder);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-lighthouse-'));
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      browser: 'chrome', executablePath: executables.chromium, headless: true, userDataDir: profile,
+      defaultViewport: null, args: [...chromiumQuietArgs, ...chromiumSandboxArgs],
+    });
+    const page = (await browser.pages())[0] || (await browser.newPage());
+    await page.setViewport(snapshotScreens[preset]);
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module?.trianglade?.frames() > 0, { timeout: waits.maxWaitForLoad });
+    await prepare(page);
+    const result = await snapshot(page, {
+      config: presets[preset], flags: { onlyCategories: categories, screenEmulation: { disabled: true }, logLevel: 'error' },
+    });
     if (!result) throw new Error('Lighthouse gave no report');
     return result.lhr;
   } finally {

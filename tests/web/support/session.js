@@ -16,14 +16,16 @@ import { canvasPicture, onlyDotsFailures } from './picture.js';
 
 const startTimeoutMs = 20000;
 // The files the page loads to draw, then the rest of its own: the
-// manifest and icons of the installed page, and the service worker, which
-// fetches all of them for its cache after the page has loaded.
+// manifest and icons of the installed page, the service worker, which
+// fetches all of them for its cache after the page has loaded, and the
+// Calls panel's, which the page loads when the panel is first opened.
 export const drawingFiles = [
   'index.html', 'page.css', 'page.js', 'drawing.js', 'words.js', 'step-bar.js', 'share.js', 'describe.js', 'trianglade.js',
   'trianglade.wasm',
 ];
 export const pageFiles = [
   ...drawingFiles, 'manifest.webmanifest', 'trianglade.svg', 'icon-192.png', 'icon-512.png', 'service-worker.js',
+  'calls-panel.css', 'calls-panel.js',
 ];
 
 // What a session found amiss: the page's errors, requests for anything
