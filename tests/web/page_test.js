@@ -247,10 +247,13 @@ const withoutWebGL2 = {
       problem: document.getElementById('problem').textContent,
       shown: !document.getElementById('problem').hidden,
       canvasHidden: document.getElementById('canvas').hidden,
+      // Nothing to step through or press: the rows under the drawing go too.
+      controlsShown: ['bar', 'step-status', 'controls'].filter((id) => document.getElementById(id).getClientRects().length),
     }));
     assert.ok(facts.shown, 'no message is shown');
     assert.match(facts.problem, /WebGL 2/);
     assert.ok(facts.canvasHidden, 'the empty canvas is still shown');
+    assert.deepEqual(facts.controlsShown, [], 'controls are shown for a drawing that cannot start');
     assert.ok(!session.served.includes('trianglade.js'), 'the program was loaded all the same');
   },
 };

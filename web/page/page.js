@@ -39,7 +39,9 @@ var TriangladePage = { parts: [] };
     alpha: false, depth: true, stencil: false, antialias: false, preserveDrawingBuffer: true,
   });
   if (!context) {
-    ['canvas', 'resize-grip', 'controls'].forEach(function (id) { document.getElementById(id).hidden = true; });
+    ['canvas', 'resize-grip', 'bar', 'step-status', 'controls'].forEach(function (id) {
+      document.getElementById(id).hidden = true;
+    });
     report('Trianglade needs WebGL 2, which this browser does not offer or has turned off, so the drawing ' +
       'cannot start.' + (reason ? ' The browser says: ' + reason : ''));
     return;
