@@ -87,12 +87,23 @@ function TriangladeCallsPanel(program, button) {
         written('glMatrixMode', [mode(32)])).join('\n');
   }
 
-  panel.innerHTML = '<div class="calls-head"><h2 id="calls-title">OpenGL calls</h2>' +
-    '<button type="button" class="control">Copy</button></div>' +
-    '<p id="calls-where"></p><h3>The state the frame starts in</h3><pre></pre>' +
-    '<div class="calls-list"><div class="calls-tree" role="tree" tabindex="0" aria-labelledby="calls-title" ' +
-    'aria-describedby="calls-where"></div></div><p role="status"></p>';
-  const [copyButton, where, statePre, list, tree, status] = panel.querySelectorAll('button, p, pre, .calls-list, .calls-tree');
+  // An element with its attributes and children, made as elements: no
+  // markup is ever parsed here.
+  const make = (tag, attributes = {}, ...children) => {
+    const element = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes)) element.setAttribute(name, value);
+    element.append(...children);
+    return element;
+  };
+  const copyButton = make('button', { type: 'button', class: 'control' }, 'Copy');
+  const where = make('p', { id: 'calls-where' });
+  const statePre = make('pre');
+  const tree = make('div', { class: 'calls-tree', role: 'tree', tabindex: '0', 'aria-labelledby': 'calls-title',
+    'aria-describedby': 'calls-where' });
+  const list = make('div', { class: 'calls-list' }, tree);
+  const status = make('p', { role: 'status' });
+  panel.replaceChildren(make('div', { class: 'calls-head' }, make('h2', { id: 'calls-title' }, 'OpenGL calls'), copyButton),
+    where, make('h3', {}, 'The state the frame starts in'), statePre, list, status);
 
   // The frame shown: its record copied (the layer's is the next frame's as
   // soon as one is drawn), its segments and draws, and which calls are new.
@@ -213,7 +224,7 @@ function TriangladeCallsPanel(program, button) {
     while (elements.length < last - first) {
       const element = tree.appendChild(document.createElement('div'));
       element.setAttribute('role', 'treeitem');
-      element.innerHTML = '<span></span><span class="calls-new"> new</span>';
+      element.append(make('span'), make('span', { class: 'calls-new' }, ' new'));
       elements.push(element);
     }
     while (elements.length > Math.max(0, last - first)) elements.pop().remove();
