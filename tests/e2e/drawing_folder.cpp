@@ -1,7 +1,7 @@
 // The --drawings flag, read once from the command line.
 #include "tests/e2e/drawing_folder.h"
 
-#include <cstring>
+#include "tests/e2e/command_line.h"
 
 namespace {
 
@@ -11,21 +11,6 @@ std::string folder;
 
 } // namespace
 
-bool readDrawingsFolder(int &argc, char **argv) {
-    const std::size_t flagLength = std::strlen(kDrawingsFlag);
-    int kept = 1;
-    bool named = true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], kDrawingsFlag, flagLength) == 0) {
-            folder = argv[i] + flagLength;
-            named = named && !folder.empty();
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    return named;
-}
+bool readDrawingsFolder(int &argc, char **argv) { return takeFlag(argc, argv, kDrawingsFlag, folder); }
 
 const std::string &drawingsFolder() { return folder; }

@@ -2,11 +2,11 @@
 // blue bytes, row by row from the top.
 #include "tests/e2e/scene_pictures.h"
 
+#include "tests/e2e/command_line.h"
 #include "tests/e2e/rotation_marker.h"
 #include "tests/e2e/setting.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -26,22 +26,7 @@ bool writeFile(const std::string &path, const std::string &bytes) {
 
 } // namespace
 
-bool readPicturesFolder(int &argc, char **argv) {
-    const std::size_t flagLength = std::strlen(kPicturesFlag);
-    int kept = 1;
-    bool named = true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], kPicturesFlag, flagLength) == 0) {
-            folder = argv[i] + flagLength;
-            named = named && !folder.empty();
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    return named;
-}
+bool readPicturesFolder(int &argc, char **argv) { return takeFlag(argc, argv, kPicturesFlag, folder); }
 
 bool writingPictures() { return !folder.empty() && currentSetting() == Setting::kBare; }
 

@@ -16,6 +16,7 @@ import { assertAxeClean } from './support/axe.js';
 import { fullestDrawing, sceneDrawing } from './support/drawing_script.js';
 import { openLearnerPage } from './support/learner_session.js';
 import { openPage } from './support/session.js';
+import { runCase, waitInPage } from './support/page_state.js';
 import { Player, clickCanvas } from './support/player.js';
 import { readScene } from './support/scene.js';
 import { canvasPicture, differingPixels, onlyDotsFailures, samePicture } from './support/picture.js';
@@ -27,21 +28,8 @@ const { values: options } = parseArgs({
   },
 });
 
-const stateTimeoutMs = 20000;
 const log = (text) => console.log(`${options.case}: ${text}`);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Polls the page until check (run in the page) gives a true value.
-async function waitInPage(driver, what, check, arg, timeoutMs = stateTimeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  let last;
-  for (;;) {
-    last = await driver.evaluate(check, arg);
-    if (last && last.done !== false) return last;
-    if (Date.now() > deadline) throw new Error(`${what}: not reached (${JSON.stringify(last)})`);
-    await sleep(20);
-  }
-}
 
 // Until the picture shows the program as it stands.
 const settled = (driver, what) => waitInPage(driver, what, () => {
@@ -483,17 +471,4 @@ if (!test) {
 const label = `${name}${options.scene ? ` (${path.basename(options.scene)})` : ''} in ${options.browser}`;
 const session = learnerCases[name] ? await openLearnerPage(options.page, learnerOptions[name])
   : await openPage(options.browser, options.page);
-let failed = false;
-try {
-  await test(session);
-  await session.assertClean();
-  console.log(`${label}: passed`);
-} catch (error) {
-  failed = true;
-  console.error(`${label}: FAILED: ${error.stack || error.message}`);
-  console.error((await session.problems()).join('\n'));
-  await session.leaveScreenshot(options.out, `${options.browser}-calls-${name}`);
-} finally {
-  await session.close();
-}
-process.exit(failed ? 1 : 0);
+process.exit(await runCase(session, { label, out: options.out, screenshotName: `${options.browser}-calls-${name}` }, test));

@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { openPage } from './support/session.js';
+import { runCase, waitInPage } from './support/page_state.js';
 import { KeyboardPlayer } from './support/keyboard_player.js';
 import { readScene } from './support/scene.js';
 import { assertAxeClean } from './support/axe.js';
@@ -26,19 +27,7 @@ const { values: options } = parseArgs({
 const scene = readScene(options.scene);
 const label = `${scene.name} by keyboard in ${options.browser}`;
 const log = (text) => console.log(`${label}: ${text}`);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const stateTimeoutMs = 20000;
 
-async function waitInPage(driver, what, check, arg) {
-  const deadline = Date.now() + stateTimeoutMs;
-  let last;
-  for (;;) {
-    last = await driver.evaluate(check, arg);
-    if (last && last.done !== false) return last;
-    if (Date.now() > deadline) throw new Error(`${what}: not reached (${JSON.stringify(last)})`);
-    await sleep(20);
-  }
-}
 
 // The line after step n, once the picture shows it and the line speaks of
 // it.
@@ -48,9 +37,7 @@ const spoken = (driver, n, what) => waitInPage(driver, what, (k) => {
   return { done: program.settled() && program.count() == k && text.startsWith(`Step ${k} of ${k}: `), text };
 }, n);
 
-const session = await openPage(options.browser, options.page);
-let failed = false;
-try {
+async function drawByKeyboard(session) {
   const { driver } = session;
   const player = new KeyboardPlayer(driver, scene, log);
   await player.start();
@@ -106,13 +93,8 @@ try {
     log(`heard:\n${heard.join('\n')}`);
   }
   await assertAxeClean(driver, 'with the crosshair shown and the words spoken', log);
-  await session.assertClean();
-} catch (error) {
-  failed = true;
-  console.error(`${label}: FAILED: ${error.stack || error.message}`);
-  console.error((await session.problems()).join('\n'));
-  await session.leaveScreenshot(options.out, `${options.browser}-keyboard-${scene.name}`);
-} finally {
-  await session.close();
 }
-process.exit(failed ? 1 : 0);
+
+const session = await openPage(options.browser, options.page);
+process.exit(await runCase(session, { label, out: options.out, screenshotName: `${options.browser}-keyboard-${scene.name}` },
+  drawByKeyboard));

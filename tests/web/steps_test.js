@@ -10,6 +10,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { openPage } from './support/session.js';
+import { runCase, stateTimeoutMs, waitInPage } from './support/page_state.js';
 import { Player, clickCanvas, pollPicture } from './support/player.js';
 import { readScene } from './support/scene.js';
 import { loadDrawing, sceneDrawing } from './support/drawing_script.js';
@@ -23,22 +24,9 @@ const { values: options } = parseArgs({
 });
 
 const scenes = path.join(path.dirname(new URL(import.meta.url).pathname), '..', 'scenes');
-const stateTimeoutMs = 20000;
 const drawing = loadDrawing();
 const log = (text) => console.log(`${options.case}: ${text}`);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Polls the page until check (run in the page) gives a true value.
-async function waitInPage(driver, what, check, arg, timeoutMs = stateTimeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  let last;
-  for (;;) {
-    last = await driver.evaluate(check, arg);
-    if (last && last.done !== false) return last;
-    if (Date.now() > deadline) throw new Error(`${what}: not reached (${JSON.stringify(last)})`);
-    await sleep(20);
-  }
-}
 
 // The bar's state once the picture shows it.
 function barState(driver, what) {
@@ -316,17 +304,4 @@ if (!test) {
 }
 const label = `${name}${options.scene ? ` (${path.basename(options.scene)})` : ''} in ${options.browser}`;
 const session = await openPage(options.browser, options.page);
-let failed = false;
-try {
-  await test(session);
-  await session.assertClean();
-  console.log(`${label}: passed`);
-} catch (error) {
-  failed = true;
-  console.error(`${label}: FAILED: ${error.stack || error.message}`);
-  console.error((await session.problems()).join('\n'));
-  await session.leaveScreenshot(options.out, `${options.browser}-steps-${name}`);
-} finally {
-  await session.close();
-}
-process.exit(failed ? 1 : 0);
+process.exit(await runCase(session, { label, out: options.out, screenshotName: `${options.browser}-steps-${name}` }, test));

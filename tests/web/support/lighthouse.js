@@ -21,7 +21,9 @@ const presets = { mobile: undefined, desktop: desktopConfig };
 // bound how long it waits for the page to load and settle.
 const waits = { maxWaitForFcp: 90000, maxWaitForLoad: 120000 };
 
-export async function runLighthouse(folder, preset, categories, hash = '') {
+// Runs judge(browser, server) with the page's folder served and a Chromium
+// with a profile of its own, and gives back its report; stops both after.
+async function withBrowser(folder, preset, judge) {
   if (!(preset in presets)) throw new Error(`no Lighthouse preset ${preset}`);
   const server = await startServer(folder);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-lighthouse-'));
@@ -31,10 +33,7 @@ export async function runLighthouse(folder, preset, categories, hash = '') {
       browser: 'chrome', executablePath: executables.chromium, headless: true, userDataDir: profile,
       defaultViewport: null, args: [...chromiumQuietArgs, ...chromiumSandboxArgs],
     });
-    const port = Number(new URL(browser.wsEndpoint()).port);
-    const result = await lighthouse(server.url + hash, {
-      port, output: 'json', logLevel: 'error', onlyCategories: categories, ...waits,
-    }, presets[preset]);
+    const result = await judge(browser, server);
     if (!result) throw new Error('Lighthouse gave no report');
     return result.lhr;
   } finally {
@@ -42,6 +41,13 @@ export async function runLighthouse(folder, preset, categories, hash = '') {
     await server.stop();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+}
+
+export function runLighthouse(folder, preset, categories, hash = '') {
+  return withBrowser(folder, preset, (browser, server) => lighthouse(server.url + hash, {
+    port: Number(new URL(browser.wsEndpoint()).port), output: 'json', logLevel: 'error', onlyCategories: categories,
+    ...waits,
+  }, presets[preset]));
 }
 
 // The screens a snapshot is taken on: the emulation is the test's, so that
@@ -53,31 +59,17 @@ const snapshotScreens = {
 
 // Lighthouse on the page after prepare(page) (a puppeteer page, the
 // program's first frame drawn) has brought it to the state to judge.
-export async function runLighthouseSnapshot(folder, preset, categories, prepare) {
-  if (!(preset in presets)) throw new Error(`no Lighthouse preset ${preset}`);
-  const server = await startServer(folder);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-lighthouse-'));
-  let browser;
-  try {
-    browser = await puppeteer.launch({
-      browser: 'chrome', executablePath: executables.chromium, headless: true, userDataDir: profile,
-      defaultViewport: null, args: [...chromiumQuietArgs, ...chromiumSandboxArgs],
-    });
+export function runLighthouseSnapshot(folder, preset, categories, prepare) {
+  return withBrowser(folder, preset, async (browser, server) => {
     const page = (await browser.pages())[0] || (await browser.newPage());
     await page.setViewport(snapshotScreens[preset]);
     await page.goto(server.url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.Module?.trianglade?.frames() > 0, { timeout: waits.maxWaitForLoad });
     await prepare(page);
-    const result = await snapshot(page, {
+    return snapshot(page, {
       config: presets[preset], flags: { onlyCategories: categories, screenEmulation: { disabled: true }, logLevel: 'error' },
     });
-    if (!result) throw new Error('Lighthouse gave no report');
-    return result.lhr;
-  } finally {
-    await browser?.close().catch(() => {});
-    await server.stop();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 // Every audit of a category that scored below 1 or could not be run, with

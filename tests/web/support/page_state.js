@@ -1,0 +1,39 @@
+// Waiting for the page's state, and running one case of a test file in a
+// session: the waits poll a check run in the page until it holds (never a
+// sleep long enough), and a case that fails leaves the page's screenshot.
+export const stateTimeoutMs = 20000;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Polls the page until check (run in the page with arg) gives a true value
+// whose done is not false; returns it, or fails naming what was awaited.
+export async function waitInPage(driver, what, check, arg, timeoutMs = stateTimeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await driver.evaluate(check, arg);
+    if (last && last.done !== false) return last;
+    if (Date.now() > deadline) throw new Error(`${what}: not reached (${JSON.stringify(last)})`);
+    await sleep(20);
+  }
+}
+
+// Runs test(session), then checks the page had no problems; prints the
+// outcome as label's, and on a failure the page's problems and its
+// screenshot (as screenshotName in out). Closes the session; the exit
+// code for the process.
+export async function runCase(session, { label, out, screenshotName }, test) {
+  let failed = false;
+  try {
+    await test(session);
+    await session.assertClean();
+    console.log(`${label}: passed`);
+  } catch (error) {
+    failed = true;
+    console.error(`${label}: FAILED: ${error.stack || error.message}`);
+    console.error((await session.problems()).join('\n'));
+    await session.leaveScreenshot(out, screenshotName);
+  } finally {
+    await session.close();
+  }
+  return failed ? 1 : 0;
+}
