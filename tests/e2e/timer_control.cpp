@@ -108,65 +108,55 @@ void closeHeldTimer() {
 
 bool timerHeld() { return harnessEnd >= 0; }
 
-::testing::AssertionResult giveTicks(int count, TickAnswer &answer) {
+namespace {
+
+// Sends a request and reads the line that answers it.
+::testing::AssertionResult ask(const std::string &request, std::string &line) {
     if (!timerHeld()) {
         return ::testing::AssertionFailure() << "the program's timer is not held";
     }
-    if (!sendLine(kTicksRequest + std::to_string(count) + "\n")) {
+    if (!sendLine(request + "\n")) {
         return ::testing::AssertionFailure() << "the held timer's socket is closed: did the program end?";
     }
-    std::string line;
-    ::testing::AssertionResult answered = readLine(line);
-    if (!answered) {
-        return answered;
+    return readLine(line);
+}
+
+::testing::AssertionResult answeredWith(const std::string &line, const char *expected,
+                                        const std::string &request) {
+    if (line == expected) {
+        return ::testing::AssertionSuccess();
     }
-    if (!readAnswer(line, answer)) {
+    return ::testing::AssertionFailure() << "the held timer answered \"" << line << "\" to " << request;
+}
+
+} // namespace
+
+::testing::AssertionResult giveTicks(int count, TickAnswer &answer) {
+    std::string line;
+    ::testing::AssertionResult answered = ask(kTicksRequest + std::to_string(count), line);
+    if (answered && !readAnswer(line, answer)) {
         return ::testing::AssertionFailure() << "the held timer answered \"" << line << "\"";
     }
-    return ::testing::AssertionSuccess();
+    return answered;
 }
 
 ::testing::AssertionResult waitForDrawnAt(int width, int height) {
-    if (!timerHeld()) {
-        return ::testing::AssertionFailure() << "the program's timer is not held";
-    }
-    if (!sendLine(kDrawnRequest + std::to_string(width) + " " + std::to_string(height) + "\n")) {
-        return ::testing::AssertionFailure() << "the held timer's socket is closed: did the program end?";
-    }
+    const std::string request = kDrawnRequest + std::to_string(width) + " " + std::to_string(height);
     std::string line;
-    ::testing::AssertionResult answered = readLine(line);
-    if (!answered) {
-        return answered;
-    }
-    if (line != kDrawnAnswer) {
-        return ::testing::AssertionFailure()
-               << "the held timer answered \"" << line << "\" to drawn " << width << " " << height;
-    }
-    return ::testing::AssertionSuccess();
+    ::testing::AssertionResult answered = ask(request, line);
+    return answered ? answeredWith(line, kDrawnAnswer, request) : answered;
 }
 
 ::testing::AssertionResult waitForFrameAfter(void (*cause)()) {
-    if (!timerHeld()) {
-        return ::testing::AssertionFailure() << "the program's timer is not held";
-    }
-    if (!sendLine(std::string(kFrameRequest) + "\n")) {
-        return ::testing::AssertionFailure() << "the held timer's socket is closed: did the program end?";
-    }
     std::string line;
-    ::testing::AssertionResult answered = readLine(line);
+    ::testing::AssertionResult answered = ask(kFrameRequest, line);
+    if (answered) {
+        answered = answeredWith(line, kFrameWaiting, kFrameRequest);
+    }
     if (!answered) {
         return answered;
-    }
-    if (line != kFrameWaiting) {
-        return ::testing::AssertionFailure() << "the held timer answered \"" << line << "\" to frame";
     }
     cause();
     answered = readLine(line);
-    if (!answered) {
-        return answered;
-    }
-    if (line != kFrameRequest) {
-        return ::testing::AssertionFailure() << "the held timer answered \"" << line << "\" to frame";
-    }
-    return ::testing::AssertionSuccess();
+    return answered ? answeredWith(line, kFrameRequest, kFrameRequest) : answered;
 }
