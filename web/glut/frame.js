@@ -3,11 +3,11 @@
  * two things added: the layer is told when the display handler starts, so
  * that it records the frame's OpenGL calls from there to the swap, and
  * whoever listens (the page's words, its panels) hears that a frame has
- * been drawn. The record is read here from the layer's memory: the calls
- * as the program made them, and the shapes they drew, one glBegin ... glEnd
- * block each (its mode, the polygon mode it was drawn in, its vertices and
- * their colours). A count of redisplays asked for tells the page which
- * inputs changed the drawing.
+ * been drawn. The record is read here from the layer's memory as the
+ * shapes its calls drew, one glBegin ... glEnd block each (its mode, the
+ * polygon mode it was drawn in, its vertices and their colours); the Calls
+ * panel reads the calls themselves (record.js). A count of redisplays asked
+ * for tells the page which inputs changed the drawing.
  */
 mergeInto(LibraryManager.library, {
   // Emscripten's GLUT state, without its Browser library (fullscreen,
@@ -37,25 +37,6 @@ mergeInto(LibraryManager.library, {
 
     listen: function(listener) {
       TriangladeFrame.listeners.push(listener);
-    },
-
-    // The calls of the last frame: {name, first, second, numbers}.
-    calls: function() {
-      var base = _trianglade_frame_calls();
-      var count = _trianglade_frame_call_count();
-      var calls = new Array(count);
-      for (var i = 0; i < count; ++i) {
-        var at = base + i * TriangladeFrame.callBytes;
-        var numbers = [];
-        for (var n = 0; n < 6; ++n) numbers.push(HEAPF64[(at + 16) / 8 + n]);
-        calls[i] = {
-          name: TriangladeFrame.functions[HEAPU8[at]],
-          first: HEAPU32[(at + 4) >> 2],
-          second: HEAPU32[(at + 8) >> 2],
-          numbers: numbers,
-        };
-      }
-      return calls;
     },
 
     // The shapes of the last frame, in the order drawn: for each glBegin ...

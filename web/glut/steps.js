@@ -289,7 +289,6 @@ mergeInto(LibraryManager.library, {
         listen: function(listener) { TriangladeSteps.listeners.push(listener); },
         onFrame: TriangladeFrame.listen,
         shapes: TriangladeFrame.shapes,
-        calls: TriangladeFrame.calls,
         turn: TriangladeFrame.turn,
         // True while the drawing turns: a tick the program armed is still
         // to come.
