@@ -10,7 +10,7 @@
 #include "bench/store_fill.h"
 #include "sketch/primitive_store.h"
 #include "view/scene.h"
-#include "web/gl/frame_record.h"
+#include "web/gl/gl_functions.h"
 #include "web/gl/quad_batch.h"
 #include "web/gl/renderer.h"
 #include "web/gl/webgl_renderer.h"
@@ -50,7 +50,7 @@ double layerTime(bool recorded) {
     const double start = emscripten_get_now();
     for (int i = 0; i < kRedraws; ++i) {
         if (recorded) {
-            beginFrameRecord();
+            startFrame();
         }
         onDisplay();
     }

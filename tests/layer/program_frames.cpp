@@ -8,6 +8,7 @@
 #include "tests/layer/recording_renderer.h"
 #include "view/scene.h"
 #include "view/view_state.h"
+#include "web/gl/gl_functions.h"
 
 #include <GL/glut.h>
 
@@ -55,9 +56,8 @@ void choosePrimitive(int row) { selectedPrimitive = row; }
 void chooseColor(int row) { selectedColor = row; }
 
 void drawFrame() {
-    beginFrameRecord();
+    startFrame();
     onDisplay();
-    finishFrameRecord();
 }
 
 std::string callText(const GlCall &call) {
@@ -84,9 +84,9 @@ std::string callText(const GlCall &call) {
 
 std::vector<std::string> frameTexts() {
     std::vector<std::string> texts;
-    texts.reserve(static_cast<std::size_t>(frameCallCount()));
-    for (int i = 0; i < frameCallCount(); ++i) {
-        texts.push_back(callText(frameCalls()[i]));
+    texts.reserve(static_cast<std::size_t>(recordedFrame().callCount));
+    for (int i = 0; i < recordedFrame().callCount; ++i) {
+        texts.push_back(callText(recordedFrame().calls[i]));
     }
     return texts;
 }

@@ -2,6 +2,7 @@
 #include "tests/layer/recording_renderer.h"
 
 #include "web/gl/fixed_pipeline.h"
+#include "web/gl/gl_functions.h"
 #include "web/gl/quad_batch.h"
 
 #include <GL/glut.h>
@@ -37,7 +38,7 @@ std::vector<Quad> recordedQuads() {
 }
 
 // NOLINTBEGIN(readability-identifier-naming): GLUT's own names.
-void glutSwapBuffers() { flushBatch(); }
+void glutSwapBuffers() { finishFrame(); }
 void glutPostRedisplay() {}
 // Timers never fire here: a test gives a tick by calling its handler.
 void glutTimerFunc(unsigned int /*msec*/, void (* /*handler*/)(int), int /*value*/) {}

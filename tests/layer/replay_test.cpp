@@ -6,6 +6,7 @@
 #include "tests/layer/recording_renderer.h"
 #include "web/gl/fixed_pipeline.h"
 #include "web/gl/frame_replay.h"
+#include "web/gl/gl_functions.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ bool sameQuads(const std::vector<Quad> &a, const std::vector<Quad> &b) {
 // What the GPU is handed for a replay up to lastCall.
 std::vector<RecordedCall> replayed(int lastCall) {
     const std::size_t before = recordedCalls().size();
-    replayFrame(lastCall);
+    replayFrame(recordedFrame(), lastCall);
     return {recordedCalls().begin() + static_cast<long>(before), recordedCalls().end()};
 }
 
@@ -45,10 +46,10 @@ struct Draw {
 // The glBegin ... glEnd blocks of the last frame, in order.
 std::vector<Draw> frameDraws() {
     std::vector<Draw> draws;
-    for (int i = 0; i < frameCallCount(); ++i) {
-        if (frameCalls()[i].function == GlFunction::kBegin) {
+    for (int i = 0; i < recordedFrame().callCount; ++i) {
+        if (recordedFrame().calls[i].function == GlFunction::kBegin) {
             draws.push_back(Draw{i, i});
-        } else if (frameCalls()[i].function == GlFunction::kEnd && !draws.empty()) {
+        } else if (recordedFrame().calls[i].function == GlFunction::kEnd && !draws.empty()) {
             draws.back().end = i;
         }
     }
@@ -82,7 +83,7 @@ class ReplayTest : public ::testing::Test {
 };
 
 TEST_F(ReplayTest, ToTheLastCallIsTheFrameTheProgramDrew) {
-    const std::vector<RecordedCall> again = replayed(frameCallCount() - 1);
+    const std::vector<RecordedCall> again = replayed(recordedFrame().callCount - 1);
     ASSERT_EQ(again.size(), live.size());
     ASSERT_TRUE(again.front().isClear);
     const ClearRequest &clear = again.front().clear;
@@ -146,7 +147,7 @@ TEST_F(ReplayTest, DrawsAtTodaysPixelDensity) {
 TEST(FrameReplayTest, TurnsAsTheFrameDidAndOnlyOnce) {
     startProgram();
     const std::size_t before = recordedCalls().size();
-    beginFrameRecord();
+    startFrame();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glRotatef(33.0F, 0.0F, 0.0F, 1.0F);
@@ -154,11 +155,11 @@ TEST(FrameReplayTest, TurnsAsTheFrameDidAndOnlyOnce) {
     glVertex3d(0.5, 0.0, 0.0);
     glEnd();
     glFlush();
-    finishFrameRecord();
+    finishFrame();
     const std::vector<RecordedCall> live(recordedCalls().begin() + static_cast<long>(before),
                                          recordedCalls().end());
     const PipelineState turned = pipelineState();
-    const std::vector<RecordedCall> again = replayed(frameCallCount() - 1);
+    const std::vector<RecordedCall> again = replayed(recordedFrame().callCount - 1);
     ASSERT_EQ(quadsOf(again).size(), 1U);
     EXPECT_TRUE(sameQuads(quadsOf(again), quadsOf(live)));
     const PipelineState after = pipelineState();
@@ -171,14 +172,14 @@ TEST(FrameReplayTest, StartsFromTheStateTheFrameStartedIn) {
     startProgram();
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     drawFrame();
-    EXPECT_EQ(frameStartState().frontMode, static_cast<GLenum>(GL_LINE));
+    EXPECT_EQ(recordedFrame().start.frontMode, static_cast<GLenum>(GL_LINE));
     EXPECT_EQ(pipelineState().frontMode, static_cast<GLenum>(GL_LINE))
         << "an empty drawing sets no polygon mode";
     press(100, 100);
     drawFrame();
-    EXPECT_EQ(frameStartState().frontMode, static_cast<GLenum>(GL_LINE));
+    EXPECT_EQ(recordedFrame().start.frontMode, static_cast<GLenum>(GL_LINE));
     EXPECT_EQ(pipelineState().frontMode, static_cast<GLenum>(GL_FILL)) << "the frame's fill";
-    EXPECT_FLOAT_EQ(frameStartState().pointSize, 10.0F);
+    EXPECT_FLOAT_EQ(recordedFrame().start.pointSize, 10.0F);
 }
 
 } // namespace

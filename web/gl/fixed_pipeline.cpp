@@ -7,7 +7,6 @@
 // Everything becomes quads in one batch, in the order drawn.
 #include "web/gl/fixed_pipeline.h"
 
-#include "web/gl/frame_record.h"
 #include "web/gl/matrix.h"
 #include "web/gl/primitive_assembly.h"
 #include "web/gl/quad_batch.h"
@@ -165,10 +164,8 @@ void setPipelineState(const PipelineState &kept) {
 
 namespace {
 
-// What each OpenGL function does, apart from recording its call: the
-// functions below record and then do it, a replay only does it. Those not
-// made for each vertex or draw are kept out of line, each there once for
-// both.
+// What each OpenGL function does. Each is kept out of line, once for the
+// program's calls and a replay's.
 
 [[gnu::noinline]] void begin(GLenum mode) {
     inBeginEnd = true;
@@ -290,7 +287,7 @@ int whole(double number) { return static_cast<int>(number); }
 
 } // namespace
 
-void replayCall(const GlCall &call) {
+void pipelineCall(const GlCall &call) {
     const double *n = call.numbers;
     switch (call.function) {
     case GlFunction::kBegin:
@@ -348,103 +345,4 @@ void replayCall(const GlCall &call) {
     }
 }
 
-// NOLINTBEGIN(readability-identifier-naming): OpenGL's own names.
-
-void glBegin(GLenum mode) {
-    recordCall({GlFunction::kBegin, mode, 0, {}});
-    begin(mode);
-}
-
-void glEnd() {
-    recordCall({GlFunction::kEnd, 0, 0, {}});
-    end();
-}
-
-void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
-    recordCall({GlFunction::kVertex3d, 0, 0, {x, y, z}});
-    vertex(x, y, z);
-}
-
-void glColor3d(GLdouble red, GLdouble green, GLdouble blue) {
-    recordCall({GlFunction::kColor3d, 0, 0, {red, green, blue}});
-    color(red, green, blue);
-}
-
-void glPolygonMode(GLenum face, GLenum mode) {
-    recordCall({GlFunction::kPolygonMode, face, mode, {}});
-    polygonMode(face, mode);
-}
-
-void glPointSize(GLfloat size) {
-    recordCall({GlFunction::kPointSize, 0, 0, {size}});
-    pointSize(size);
-}
-
-void glLineWidth(GLfloat width) {
-    recordCall({GlFunction::kLineWidth, 0, 0, {width}});
-    lineWidth(width);
-}
-
-void glMatrixMode(GLenum mode) {
-    recordCall({GlFunction::kMatrixMode, mode, 0, {}});
-    matrixMode(mode);
-}
-
-void glLoadIdentity() {
-    recordCall({GlFunction::kLoadIdentity, 0, 0, {}});
-    loadIdentity();
-}
-
-void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble nearPlane,
-             GLdouble farPlane) {
-    recordCall({GlFunction::kOrtho, 0, 0, {left, right, bottom, top, nearPlane, farPlane}});
-    ortho(left, right, bottom, top, nearPlane, farPlane);
-}
-
-// The record keeps the turn's sine and cosine too, for a replay to turn by.
-void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    const Turn turn = turnOf(angle);
-    recordCall({GlFunction::kRotatef, 0, 0, {angle, x, y, z, turn.sine, turn.cosine}});
-    rotate(turn, x, y, z);
-}
-
-void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    recordCall({GlFunction::kViewport,
-                0,
-                0,
-                {static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
-                 static_cast<double>(height)}});
-    viewport(x, y, width, height);
-}
-
-void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
-    recordCall({GlFunction::kClearColor, 0, 0, {red, green, blue, alpha}});
-    clearColor(red, green, blue, alpha);
-}
-
-void glClearDepth(GLclampd depth) {
-    recordCall({GlFunction::kClearDepth, 0, 0, {depth}});
-    clearDepth(depth);
-}
-
-void glEnable(GLenum capability) {
-    recordCall({GlFunction::kEnable, capability, 0, {}});
-    enable(capability, true);
-}
-
-void glDisable(GLenum capability) {
-    recordCall({GlFunction::kDisable, capability, 0, {}});
-    enable(capability, false);
-}
-
-void glClear(GLbitfield mask) {
-    recordCall({GlFunction::kClear, mask, 0, {}});
-    clear(mask);
-}
-
-void glFlush() {
-    recordCall({GlFunction::kFlush, 0, 0, {}});
-    flushBatch();
-}
-
-// NOLINTEND(readability-identifier-naming)
+void flushPipeline() { flushBatch(); }

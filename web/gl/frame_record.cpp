@@ -5,19 +5,16 @@
 
 namespace {
 
-GlCall calls[kMaxFrameCalls];
-int callCount = 0;
+Frame frame{};
 bool inFrame = false;
-bool overflowed = false;
 int frameCount = 0;
-PipelineState startState{};
 
 } // namespace
 
-void beginFrameRecord() {
-    startState = pipelineState();
-    callCount = 0;
-    overflowed = false;
+void beginFrameRecord(const PipelineState &start) {
+    frame.start = start;
+    frame.callCount = 0;
+    frame.overflowed = false;
     inFrame = true;
 }
 
@@ -34,20 +31,14 @@ void finishFrameRecord() {
     if (!inFrame) {
         return;
     }
-    if (callCount == kMaxFrameCalls) {
-        overflowed = true;
+    if (frame.callCount == kMaxFrameCalls) {
+        frame.overflowed = true;
         return;
     }
-    calls[callCount] = call;
-    ++callCount;
+    frame.calls[frame.callCount] = call;
+    ++frame.callCount;
 }
 
-const GlCall *frameCalls() { return calls; }
-
-int frameCallCount() { return callCount; }
-
-bool frameRecordOverflowed() { return overflowed; }
+const Frame &recordedFrame() { return frame; }
 
 int recordedFrameCount() { return frameCount; }
-
-const PipelineState &frameStartState() { return startState; }

@@ -1,11 +1,18 @@
-// The last frame drawn again up to one of its calls, as a frame debugger
-// replays a frame to the call a person picks: the layer's own record of the
-// frame is given to its OpenGL functions once more, from the state the
-// frame started in, from the first call to the one chosen, and the picture
-// is handed over. The program is not involved; the pipeline's state is put
-// back as it was, so the program's next frame starts where it left off.
-// The page calls it while a person scrubs through the frame's calls.
+// A frame drawn again, as a frame debugger replays a frame to the call a
+// person picks: the pipeline is put in the state the frame started in, the
+// calls are done again by the pipeline's own work (which records nothing),
+// and the picture is handed over; then the pipeline's state is put back as
+// it was, so the program's next frame starts where it left off. The
+// program is not involved. The calls may be the recorded frame's, or a copy
+// the page has changed, given in runs of any length.
 #pragma once
 
-// Calls 0 .. lastCall of the record (the last one it holds at most).
-void replayFrame(int lastCall);
+#include "web/gl/frame_record.h"
+#include "web/gl/gl_call.h"
+#include "web/gl/pipeline_state.h"
+
+void startReplay(const PipelineState &start);
+void replayCalls(const GlCall *calls, int count);
+void finishReplay();
+// Calls 0 .. lastCall of a frame (the last one it holds at most).
+void replayFrame(const Frame &frame, int lastCall);

@@ -3,11 +3,9 @@
  * two things added: the layer is told when the display handler starts, so
  * that it records the frame's OpenGL calls from there to the swap, and
  * whoever listens (the page's words, its panels) hears that a frame has
- * been drawn. The record is read here from the layer's memory as the
- * shapes its calls drew, one glBegin ... glEnd block each (its mode, the
- * polygon mode it was drawn in, its vertices and their colours); the Calls
- * panel reads the calls themselves (record.js). A count of redisplays asked
- * for tells the page which inputs changed the drawing.
+ * been drawn; the page reads what the frame drew through the record's
+ * reader (record.js). A count of redisplays asked for tells the page which
+ * inputs changed the drawing.
  */
 mergeInto(LibraryManager.library, {
   // Emscripten's GLUT state, without its Browser library (fullscreen,
@@ -15,14 +13,9 @@ mergeInto(LibraryManager.library, {
   // here uses: the window makes its context and the redisplay asks for its
   // frame itself.
   $GLUT__deps: ['glutPostRedisplay'],
-  $TriangladeFrame__deps: ['$GLUT', '$callUserCallback', '$TriangladeWindow', 'trianglade_frame_begin', 'trianglade_frame_calls',
-    'trianglade_frame_call_count', 'trianglade_model_view', 'trianglade_projection', 'trianglade_viewport'],
+  $TriangladeFrame__deps: ['$GLUT', '$callUserCallback', '$TriangladeWindow', '$TriangladeRecord', 'trianglade_frame_begin',
+    'trianglade_model_view', 'trianglade_projection', 'trianglade_viewport'],
   $TriangladeFrame: {
-    // The layer's GlFunction, in its order.
-    functions: ['glBegin', 'glEnd', 'glVertex3d', 'glColor3d', 'glPolygonMode', 'glPointSize', 'glLineWidth',
-      'glMatrixMode', 'glLoadIdentity', 'glOrtho', 'glRotatef', 'glViewport', 'glClearColor', 'glClearDepth',
-      'glEnable', 'glDisable', 'glClear', 'glFlush'],
-    callBytes: 64,
     redisplays: 0,
     frames: 0,
     listeners: [],
@@ -39,47 +32,9 @@ mergeInto(LibraryManager.library, {
       TriangladeFrame.listeners.push(listener);
     },
 
-    // The shapes of the last frame, in the order drawn: for each glBegin ...
-    // glEnd, its mode (GL_POINTS, GL_TRIANGLES, ...), the polygon mode of
-    // its front faces when it began (GL_POINT, GL_LINE or GL_FILL; OpenGL
-    // starts at GL_FILL), the colour of each vertex, 0xRRGGBB, and where
-    // each vertex is, [x, y] as the program gave it.
+    // The shapes of the last frame, in the order drawn (record.js).
     shapes: function() {
-      var base = _trianglade_frame_calls();
-      var count = _trianglade_frame_call_count();
-      var shapes = [];
-      var polygonMode = 0x1B02; // GL_FILL
-      var color = 0xffffff;
-      var shape = null;
-      var channel = function(value) { return Math.round(Math.min(Math.max(value, 0), 1) * 255); };
-      for (var i = 0; i < count; ++i) {
-        var at = base + i * TriangladeFrame.callBytes;
-        var numbers = (at + 16) / 8;
-        switch (TriangladeFrame.functions[HEAPU8[at]]) {
-          case 'glPolygonMode': {
-            var face = HEAPU32[(at + 4) >> 2];
-            if (face == 0x0404 /* GL_FRONT */ || face == 0x0408 /* GL_FRONT_AND_BACK */) polygonMode = HEAPU32[(at + 8) >> 2];
-            break;
-          }
-          case 'glColor3d':
-            color = (channel(HEAPF64[numbers]) << 16) | (channel(HEAPF64[numbers + 1]) << 8) | channel(HEAPF64[numbers + 2]);
-            break;
-          case 'glBegin':
-            shape = {mode: HEAPU32[(at + 4) >> 2], polygonMode: polygonMode, colors: [], points: []};
-            break;
-          case 'glVertex3d':
-            if (shape) {
-              shape.colors.push(color);
-              shape.points.push([HEAPF64[numbers], HEAPF64[numbers + 1]]);
-            }
-            break;
-          case 'glEnd':
-            if (shape) shapes.push(shape);
-            shape = null;
-            break;
-        }
-      }
-      return shapes;
+      return TriangladeRecord.shapes(TriangladeRecord.current());
     },
 
     // The point of the drawing (at depth 0, with no turn) under a window

@@ -5,12 +5,13 @@
 // gets its context, when its pixel density changes, when the browser takes
 // the context away and gives it back, when a frame starts, and to read the
 // frame's record, the view and the turn of the drawing, and the renderer's
-// own state; and, for the page's calls panel, the state the frame started
-// from and the frame replayed up to a call.
+// own state; and, for the page, a frame drawn again: the page writes the
+// frame's start state and its calls, a run at a time, into the replay's
+// buffer (record.js).
 #include "web/gl/fixed_pipeline.h"
 #include "web/gl/frame_record.h"
 #include "web/gl/frame_replay.h"
-#include "web/gl/quad_batch.h"
+#include "web/gl/gl_functions.h"
 #include "web/gl/webgl_renderer.h"
 
 #include <cstddef>
@@ -19,11 +20,22 @@
 #include <emscripten/emscripten.h>
 
 // NOLINTBEGIN(readability-identifier-naming): GLUT's own name.
-void glutSwapBuffers() {
-    flushBatch();
-    finishFrameRecord();
-}
+void glutSwapBuffers() { finishFrame(); }
 // NOLINTEND(readability-identifier-naming)
+
+namespace {
+
+// The replay's buffer: a frame's start state and a run of its calls, as
+// the page writes them.
+constexpr int kReplayRunCalls = 4096;
+struct ReplayBuffer {
+    PipelineState start;
+    GlCall calls[kReplayRunCalls];
+};
+static_assert(offsetof(ReplayBuffer, calls) == 216, "the page's script writes the calls here");
+ReplayBuffer replayBuffer{};
+
+} // namespace
 
 extern "C" {
 
@@ -39,13 +51,11 @@ EMSCRIPTEN_KEEPALIVE void trianglade_context_lost() { setWebGLContextLost(true);
 
 EMSCRIPTEN_KEEPALIVE void trianglade_context_restored() { setWebGLContextLost(false); }
 
-EMSCRIPTEN_KEEPALIVE void trianglade_frame_begin() { beginFrameRecord(); }
+EMSCRIPTEN_KEEPALIVE void trianglade_frame_begin() { startFrame(); }
 
-EMSCRIPTEN_KEEPALIVE const GlCall *trianglade_frame_calls() { return frameCalls(); }
+EMSCRIPTEN_KEEPALIVE const GlCall *trianglade_frame_calls() { return recordedFrame().calls; }
 
-EMSCRIPTEN_KEEPALIVE int trianglade_frame_call_count() { return frameCallCount(); }
-
-EMSCRIPTEN_KEEPALIVE int trianglade_frame_overflowed() { return frameRecordOverflowed() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int trianglade_frame_call_count() { return recordedFrame().callCount; }
 
 EMSCRIPTEN_KEEPALIVE const float *trianglade_model_view() { return currentModelView(); }
 
@@ -57,18 +67,26 @@ EMSCRIPTEN_KEEPALIVE void *trianglade_renderer_state() { return webGLRendererSta
 
 EMSCRIPTEN_KEEPALIVE int trianglade_renderer_state_size() { return webGLRendererStateSize(); }
 
-// The page's calls panel reads the state straight from memory.
+// The page reads the state straight from memory.
 static_assert(offsetof(PipelineState, modelView) == 64 && offsetof(PipelineState, matrixMode) == 128 &&
                   offsetof(PipelineState, color) == 132 && offsetof(PipelineState, frontMode) == 152 &&
                   offsetof(PipelineState, backMode) == 156 && offsetof(PipelineState, pointSize) == 160 &&
                   offsetof(PipelineState, lineWidth) == 164 && offsetof(PipelineState, viewport) == 168 &&
                   offsetof(PipelineState, clearColor) == 184 && offsetof(PipelineState, clearDepth) == 200 &&
-                  offsetof(PipelineState, depthTest) == 204,
+                  offsetof(PipelineState, depthTest) == 204 && sizeof(PipelineState) == 212,
               "the page's script reads PipelineState at these offsets");
 
-EMSCRIPTEN_KEEPALIVE const PipelineState *trianglade_frame_start() { return &frameStartState(); }
+EMSCRIPTEN_KEEPALIVE const PipelineState *trianglade_frame_start() { return &recordedFrame().start; }
 
-EMSCRIPTEN_KEEPALIVE void trianglade_frame_replay(int lastCall) { replayFrame(lastCall); }
+EMSCRIPTEN_KEEPALIVE ReplayBuffer *trianglade_replay_buffer() { return &replayBuffer; }
+
+EMSCRIPTEN_KEEPALIVE int trianglade_replay_run_calls() { return kReplayRunCalls; }
+
+EMSCRIPTEN_KEEPALIVE void trianglade_replay_start() { startReplay(replayBuffer.start); }
+
+EMSCRIPTEN_KEEPALIVE void trianglade_replay_calls(int count) { replayCalls(replayBuffer.calls, count); }
+
+EMSCRIPTEN_KEEPALIVE void trianglade_replay_finish() { finishReplay(); }
 
 // NOLINTEND(readability-identifier-naming)
 }

@@ -1,21 +1,151 @@
 /**
- * The last frame's record as the page's calls panel reads it, straight
- * from the layer's memory: its calls as 16 words each (gl_call.h's GlCall:
- * the function's number in the low byte of the first word, the two enum
+ * The page's one reader of the layer's model of a frame (frame_record.h):
+ * the last frame the program drew, as it stands in the layer's memory or as
+ * a copy the page keeps (and may change), each call read as its OpenGL
+ * name and arguments, the state the frame started in read as plain
+ * numbers, and a frame (the record or a copy) drawn again up to a call.
+ * A frame here is its calls as 16 words each (gl_call.h's GlCall: the
+ * function's number in the low byte of the first word, the two enum
  * arguments in the second and third, the six numbers as doubles from the
- * fifth), the pipeline's state as the frame started (fixed_pipeline.h's
- * PipelineState, 53 words), and the frame drawn again up to a call.
+ * fifth) and the pipeline's state as it started (pipeline_state.h's
+ * PipelineState, 53 words).
  */
 mergeInto(LibraryManager.library, {
   $TriangladeRecord__deps: ['trianglade_frame_calls', 'trianglade_frame_call_count', 'trianglade_frame_start',
-    'trianglade_frame_replay'],
+    'trianglade_replay_buffer', 'trianglade_replay_run_calls', 'trianglade_replay_start', 'trianglade_replay_calls',
+    'trianglade_replay_finish'],
   $TriangladeRecord: {
-    reader: function() {
-      var words = function(at, count) { return HEAPU32.subarray(at >> 2, (at >> 2) + count); };
+    // The layer's GlFunction, in its order: each name, with how many enum
+    // arguments come first and how many numbers after them.
+    functions: ('glBegin:1 glEnd glVertex3d:0:3 glColor3d:0:3 glPolygonMode:2 glPointSize:0:1 glLineWidth:0:1 ' +
+      'glMatrixMode:1 glLoadIdentity glOrtho:0:6 glRotatef:0:4 glViewport:0:4 glClearColor:0:4 glClearDepth:0:1 ' +
+      'glEnable:1 glDisable:1 glClear:1 glFlush').split(' ').map(function(shape) {
+      var parts = shape.split(':');
+      return {name: parts[0], enums: +(parts[1] || 0), numbers: +(parts[2] || 0)};
+    }),
+    startWords: 53,
+
+    frameOf: function(words, start) {
       return {
-        calls: function() { return words(_trianglade_frame_calls(), 16 * _trianglade_frame_call_count()); },
-        start: function() { return words(_trianglade_frame_start(), 53); },
-        replay: function(lastCall) { _trianglade_frame_replay(lastCall); },
+        count: words.length / 16, words: words, start: start,
+        numbers: new Float64Array(words.buffer, words.byteOffset, words.length / 2),
+        startFloats: new Float32Array(start.buffer, start.byteOffset, start.length),
+      };
+    },
+
+    // The last frame, read where it stands: good until the program draws
+    // its next.
+    current: function() {
+      var calls = _trianglade_frame_calls() >> 2;
+      var start = _trianglade_frame_start() >> 2;
+      return TriangladeRecord.frameOf(HEAPU32.subarray(calls, calls + 16 * _trianglade_frame_call_count()),
+        HEAPU32.subarray(start, start + TriangladeRecord.startWords));
+    },
+
+    // A frame of the page's own, which the program's next frame leaves as
+    // it is; its calls as given (the frame's, or changed ones).
+    copy: function(frame, words) {
+      return TriangladeRecord.frameOf(words || frame.words.slice(), frame.start.slice());
+    },
+
+    // Call i: its function (the entry of functions), its name, and its
+    // arguments as the call takes them (enums as numbers, then numbers).
+    functionOf: function(frame, i) {
+      return TriangladeRecord.functions[frame.words[16 * i] & 255];
+    },
+    args: function(frame, i) {
+      var shape = TriangladeRecord.functionOf(frame, i);
+      var args = Array.from(frame.words.subarray(16 * i + 1, 16 * i + 1 + shape.enums));
+      return args.concat(Array.from(frame.numbers.subarray(8 * i + 2, 8 * i + 2 + shape.numbers)));
+    },
+    // Every call as [name, ...arguments].
+    calls: function(frame) {
+      var calls = [];
+      for (var i = 0; i < frame.count; ++i) {
+        calls.push([TriangladeRecord.functionOf(frame, i).name].concat(TriangladeRecord.args(frame, i)));
+      }
+      return calls;
+    },
+
+    // The state the frame starts in, as numbers: floats as the layer keeps
+    // them, enums, the viewport in page pixels.
+    state: function(frame) {
+      var words = frame.start;
+      var floats = function(from, count) { return Array.from(frame.startFloats.subarray(from, from + count)); };
+      return {
+        projection: floats(0, 16), modelView: floats(16, 16), matrixMode: words[32], color: floats(33, 4),
+        polygonMode: [words[38], words[39]], pointSize: frame.startFloats[40], lineWidth: frame.startFloats[41],
+        viewport: Array.from(words.subarray(42, 46), function(word) { return word | 0; }), clearColor: floats(46, 4),
+        clearDepth: frame.startFloats[50], depthTest: (words[51] & 255) != 0,
+      };
+    },
+
+    // The shapes of a frame, in the order drawn: for each glBegin ... glEnd,
+    // its mode (GL_POINTS, GL_TRIANGLES, ...), the polygon mode of its
+    // front faces when it began (GL_POINT, GL_LINE or GL_FILL), the colour
+    // of each vertex, 0xRRGGBB, and where each vertex is, [x, y] as the
+    // program gave it.
+    shapes: function(frame) {
+      var shapes = [];
+      var polygonMode = frame.start[38];
+      var color = 0;
+      var shape = null;
+      var channel = function(value) { return Math.round(Math.min(Math.max(value, 0), 1) * 255); };
+      var startColor = frame.startFloats.subarray(33, 36);
+      color = (channel(startColor[0]) << 16) | (channel(startColor[1]) << 8) | channel(startColor[2]);
+      for (var i = 0; i < frame.count; ++i) {
+        var words = 16 * i;
+        var numbers = 8 * i + 2;
+        switch (TriangladeRecord.functionOf(frame, i).name) {
+          case 'glPolygonMode': {
+            var face = frame.words[words + 1];
+            if (face == 0x0404 /* GL_FRONT */ || face == 0x0408 /* GL_FRONT_AND_BACK */) polygonMode = frame.words[words + 2];
+            break;
+          }
+          case 'glColor3d':
+            color = (channel(frame.numbers[numbers]) << 16) | (channel(frame.numbers[numbers + 1]) << 8) |
+              channel(frame.numbers[numbers + 2]);
+            break;
+          case 'glBegin':
+            shape = {mode: frame.words[words + 1], polygonMode: polygonMode, colors: [], points: []};
+            break;
+          case 'glVertex3d':
+            if (shape) {
+              shape.colors.push(color);
+              shape.points.push([frame.numbers[numbers], frame.numbers[numbers + 1]]);
+            }
+            break;
+          case 'glEnd':
+            if (shape) shapes.push(shape);
+            shape = null;
+            break;
+        }
+      }
+      return shapes;
+    },
+
+    // A frame drawn again from its start state, calls 0 .. lastCall, a run
+    // of calls at a time through the layer's replay buffer.
+    replay: function(frame, lastCall) {
+      var buffer = _trianglade_replay_buffer();
+      var run = 16 * _trianglade_replay_run_calls();
+      var calls = (buffer + 216) >> 2;
+      HEAPU32.set(frame.start, buffer >> 2);
+      _trianglade_replay_start();
+      var end = 16 * (Math.min(lastCall, frame.count - 1) + 1);
+      for (var from = 0; from < end; from += run) {
+        var part = frame.words.subarray(from, Math.min(end, from + run));
+        HEAPU32.set(part, calls);
+        _trianglade_replay_calls(part.length / 16);
+      }
+      _trianglade_replay_finish();
+    },
+
+    reader: function() {
+      var record = TriangladeRecord;
+      return {
+        functions: record.functions, current: record.current, copy: record.copy, functionOf: record.functionOf,
+        args: record.args, calls: record.calls, state: record.state, shapes: record.shapes, replay: record.replay,
       };
     },
   },

@@ -120,10 +120,9 @@ function TriangladeCallsPanel(program, button) {
   // The last frame's segments (each draw, and each call outside one) and
   // draws, read from the record as it is now.
   function describe() {
-    const words = record.calls();
-    const count = words.length / 16;
-    const now = { words, count, segments: [], draws: [] };
-    const start = record.start();
+    const current = record.current();
+    const { words, count, start } = current;
+    const now = { words, count, start, segments: [], draws: [] };
     const faces = [start[38], start[39]]; // the polygon modes of the front and back faces
     const fn = (at) => words[16 * at] & 255;
     for (let first = 0, last; first < count; first = last + 1) {
@@ -248,7 +247,7 @@ function TriangladeCallsPanel(program, button) {
       (chosen < 0 ? '.' : ', drawn up to call ' + (target(rows[chosen]) + 1) + '. Escape shows all.');
   }
 
-  const replay = () => record.replay(chosen < 0 ? frame.count - 1 : target(rows[chosen]));
+  const replay = () => record.replay(frame, chosen < 0 ? frame.count - 1 : target(rows[chosen]));
 
   function choose(r) {
     chosen = active = Math.max(0, Math.min(r, rows.length - 1));
@@ -283,9 +282,8 @@ function TriangladeCallsPanel(program, button) {
       return;
     }
     now.marks = frame ? markNew(now, frame) : new Uint8Array(now.count);
-    now.words = now.words.slice();
-    now.numbers = new Float64Array(now.words.buffer);
-    statePre.textContent = now.state = stateText(record.start().slice());
+    Object.assign(now, record.copy(now));
+    statePre.textContent = now.state = stateText(now.start);
     frame = now;
     chosen = -1;
     build();
