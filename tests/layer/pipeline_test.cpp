@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -98,6 +99,127 @@ INSTANTIATE_TEST_SUITE_P(Modes, PolygonModeTest,
                          [](const ::testing::TestParamInfo<ModeCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// A quad, a quad strip of two quads and a pentagon: filled, as triangles;
+// as lines, each polygon's own edges and never a diagonal; as points, each
+// corner once per polygon.
+struct PolygonCase {
+    const char *name;
+    GLenum primitive;
+    GLenum mode;
+    std::vector<int> ends; // each quad's corners: a point's one, a line's two, in window x
+};
+
+class PolygonTest : public PipelineTest, public ::testing::WithParamInterface<PolygonCase> {};
+
+TEST_P(PolygonTest, DrawsItsOwnEdgesAndCorners) {
+    const PolygonCase &row = GetParam();
+    // Corners tagged by their window x: x = 80 * (tag + 1) pixels.
+    const auto corner = [](int tag, double y) { glVertex3d((80.0 * (tag + 1)) / 256.0 - 1.0, y, 0.0); };
+    glPolygonMode(GL_FRONT_AND_BACK, row.mode);
+    glBegin(row.primitive);
+    if (row.primitive == GL_QUAD_STRIP) {
+        corner(0, -0.5);
+        corner(1, -0.5);
+        corner(2, 0.5);
+        corner(3, 0.5);
+        corner(4, -0.5);
+        corner(5, -0.5);
+    } else {
+        const double heights[] = {-0.5, -0.6, 0.5, 0.6, 0.4};
+        const int count = row.primitive == GL_QUADS ? 4 : 5;
+        for (int tag = 0; tag < count; ++tag) {
+            corner(tag, heights[tag]);
+        }
+    }
+    glEnd();
+    glFlush();
+    // A point's square is centred on its corner; a line's quad runs from
+    // one end to the other, widened across its minor axis.
+    const auto tag = [](float x) { return static_cast<int>(std::lround(x / 80.0F)) - 1; };
+    std::vector<int> ends;
+    for (const Quad &quad : recordedQuads()) {
+        const WindowVertex *c = quad.corner;
+        if (row.mode == GL_POINT) {
+            ends.push_back(tag((c[0].x + c[2].x) / 2.0F));
+        } else if (row.mode == GL_LINE && c[0].x == c[3].x) {
+            ends.insert(ends.end(), {tag(c[0].x), tag(c[1].x)});
+        } else if (row.mode == GL_LINE) {
+            ends.insert(ends.end(), {tag((c[0].x + c[1].x) / 2.0F), tag((c[2].x + c[3].x) / 2.0F)});
+        } else {
+            ends.push_back(tag(c[0].x));
+        }
+    }
+    EXPECT_EQ(ends, row.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polygons, PolygonTest,
+    ::testing::Values(PolygonCase{"QuadFilled", GL_QUADS, GL_FILL, {0, 0}},
+                      PolygonCase{"QuadAsLines", GL_QUADS, GL_LINE, {0, 1, 1, 2, 2, 3, 3, 0}},
+                      PolygonCase{"QuadAsPoints", GL_QUADS, GL_POINT, {0, 1, 2, 3}},
+                      PolygonCase{"QuadStripFilled", GL_QUAD_STRIP, GL_FILL, {0, 0, 2, 2}},
+                      PolygonCase{"QuadStripAsLines",
+                                  GL_QUAD_STRIP,
+                                  GL_LINE,
+                                  {0, 1, 1, 3, 3, 2, 2, 0, 2, 3, 3, 5, 5, 4, 4, 2}},
+                      PolygonCase{"QuadStripAsPoints", GL_QUAD_STRIP, GL_POINT, {0, 1, 3, 2, 2, 3, 5, 4}},
+                      PolygonCase{"PolygonFilled", GL_POLYGON, GL_FILL, {0, 0, 0}},
+                      PolygonCase{"PolygonAsLines", GL_POLYGON, GL_LINE, {0, 1, 1, 2, 2, 3, 3, 4, 4, 0}},
+                      PolygonCase{"PolygonAsPoints", GL_POLYGON, GL_POINT, {0, 1, 2, 3, 4}}),
+    [](const ::testing::TestParamInfo<PolygonCase> &info) { return std::string(info.param.name); });
+
+// Points and lines beyond the near (window depth -1) or the far plane are
+// clipped as OpenGL clips them: a point is not drawn, a line is cut where
+// it crosses the plane.
+TEST_F(PipelineTest, PointsAndLinesBeyondTheNearAndFarPlanesAreClipped) {
+    glBegin(GL_POINTS);
+    glVertex3d(0.0, 0.0, 0.5);   // in front of the near plane
+    glVertex3d(0.0, 0.0, -10.5); // behind the far one
+    glVertex3d(0.0, 0.0, -10.0);
+    glEnd();
+    glBegin(GL_LINES);
+    glVertex3d(-0.5, 0.0, 1.0); // from 1 before the near plane to 1 behind it
+    glVertex3d(0.5, 0.0, -1.0);
+    glEnd();
+    glFlush();
+    const std::vector<Quad> quads = recordedQuads();
+    ASSERT_EQ(quads.size(), 2U) << "the point on the far plane and the half of the line behind the near one";
+    EXPECT_FLOAT_EQ(quads[0].corner[0].z, 1.0F);
+    EXPECT_NEAR(quads[1].corner[0].x, 256.0F, 0.001F);
+    EXPECT_NEAR(quads[1].corner[1].x, 384.0F, 0.001F);
+}
+
+// Sizes beyond the largest the layer draws are drawn at the largest; a
+// size of 0 or less is refused, as OpenGL refuses it, and the last stays.
+TEST_F(PipelineTest, SizesAreHeldToWhatTheLayerDraws) {
+    const auto sideOfAPoint = [](float size) {
+        startRecording();
+        glViewport(0, 0, 512, 512);
+        glPointSize(7.0F);
+        glPointSize(size);
+        glBegin(GL_POINTS);
+        glVertex3d(0.0, 0.0, 0.0);
+        glEnd();
+        glFlush();
+        const Quad quad = recordedQuads().at(0);
+        return quad.corner[2].x - quad.corner[0].x;
+    };
+    EXPECT_FLOAT_EQ(sideOfAPoint(255.0F), 255.0F);
+    EXPECT_FLOAT_EQ(sideOfAPoint(1000.0F), 255.0F);
+    EXPECT_FLOAT_EQ(sideOfAPoint(0.0F), 7.0F);
+    EXPECT_FLOAT_EQ(sideOfAPoint(-3.0F), 7.0F);
+    startRecording();
+    glViewport(0, 0, 512, 512);
+    glLineWidth(400.0F);
+    glBegin(GL_LINES);
+    glVertex3d(-0.5, 0.0, 0.0);
+    glVertex3d(0.5, 0.0, 0.0);
+    glEnd();
+    glFlush();
+    const Quad line = recordedQuads().at(0);
+    EXPECT_FLOAT_EQ(line.corner[3].y - line.corner[0].y, 255.0F);
+}
 
 TEST_F(PipelineTest, OutlinedEdgesAreFivePixelLinesFromCornerToCorner) {
     drawTriangle(GL_LINE, 0.0);

@@ -81,7 +81,7 @@ WindowVertex toWindow(const ClipPoint &clip, Rgba color) {
 
 void drawPoint(const WindowVertex &vertex) {
     if (pointDrawn(vertex, clipRectangle)) {
-        appendQuad(pointSquare(vertex, state.pointSize * state.pixelRatio));
+        appendQuad(pointSquare(vertex, std::min(state.pointSize, kLargestPointSize) * state.pixelRatio));
     }
 }
 
@@ -89,7 +89,7 @@ void drawLine(const WindowVertex &a, const WindowVertex &b) {
     WindowVertex from = a;
     WindowVertex to = b;
     if (clipLine(from, to, clipRectangle)) {
-        appendQuad(wideLine(from, to, state.lineWidth * state.pixelRatio));
+        appendQuad(wideLine(from, to, std::min(state.lineWidth, kLargestLineWidth) * state.pixelRatio));
     }
 }
 
@@ -99,20 +99,33 @@ GLenum polygonModeOf(const WindowVertex &a, const WindowVertex &b, const WindowV
     return twiceArea >= 0.0F ? state.frontMode : state.backMode;
 }
 
-void drawTriangle(const WindowVertex &a, const WindowVertex &b, const WindowVertex &c) {
+// A triangle in the polygon mode of the face it shows: its area, or those
+// of its edges on its polygon's boundary as lines, or the corners that
+// start them as points.
+void drawTriangle(const Shape &shape) {
+    const WindowVertex &a = shape.vertex[0];
+    const WindowVertex &b = shape.vertex[1];
+    const WindowVertex &c = shape.vertex[2];
+    const int edges = shape.edges;
     switch (polygonModeOf(a, b, c)) {
     case GL_POINT:
-        drawPoint(a);
-        drawPoint(b);
-        drawPoint(c);
+        for (int corner = 0; corner < 3; ++corner) {
+            if ((edges & (1 << corner)) != 0) {
+                drawPoint(shape.vertex[corner]);
+            }
+        }
         break;
     case GL_LINE:
-        drawLine(a, b);
-        drawLine(b, c);
-        drawLine(c, a);
+        for (int corner = 0; corner < 3; ++corner) {
+            if ((edges & (1 << corner)) != 0) {
+                drawLine(shape.vertex[corner], shape.vertex[(corner + 1) % 3]);
+            }
+        }
         break;
     default:
-        appendQuad(triangleQuad(a, b, c));
+        if (shape.filled) {
+            appendQuad(triangleQuad(a, b, c));
+        }
         break;
     }
 }
@@ -126,7 +139,7 @@ void drawShape(const Shape &shape) {
         drawLine(shape.vertex[0], shape.vertex[1]);
         break;
     case ShapeKind::kTriangle:
-        drawTriangle(shape.vertex[0], shape.vertex[1], shape.vertex[2]);
+        drawTriangle(shape);
         break;
     case ShapeKind::kNone:
         break;
@@ -191,7 +204,10 @@ namespace {
 
 [[gnu::noinline]] void vertex(double x, double y, double z) {
     if (inBeginEnd) {
-        drawShape(assembleVertex(assembly, toWindow(transformed(combined, x, y, z), state.rgba)));
+        const Shapes shapes = assembleVertex(assembly, toWindow(transformed(combined, x, y, z), state.rgba));
+        for (int i = 0; i < shapes.count; ++i) {
+            drawShape(shapes.shape[i]);
+        }
     }
 }
 
@@ -220,6 +236,7 @@ namespace {
     }
 }
 
+// A size at or below 0 is an error that OpenGL ignores.
 [[gnu::noinline]] void pointSize(float size) {
     if (size > 0.0F) {
         state.pointSize = size;

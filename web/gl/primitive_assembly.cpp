@@ -1,62 +1,93 @@
 // Each mode's rule for which vertices make a shape. A strip's odd
 // triangles swap their first two vertices, so that every triangle of a
 // strip keeps the winding of the first; a fan's triangles share the first
-// vertex.
+// vertex. A quad (v0, v1, v2, v3) is split along v0-v2, a quad strip's
+// quad (v0, v1, v3, v2) along v0-v3, and a polygon into a fan about its
+// first vertex, as Mesa splits them (it decides how smooth colours blend
+// across the quad); a polygon's closing edge is known only at glEnd. Too
+// few vertices for a mode's shape make nothing.
 #include "web/gl/primitive_assembly.h"
 
 namespace {
 
-Shape nothing() { return Shape{ShapeKind::kNone, {}}; }
+Shape nothing() { return Shape{ShapeKind::kNone, {}, 0, false}; }
 
-Shape point(const WindowVertex &a) { return Shape{ShapeKind::kPoint, {a, a, a}}; }
-Shape line(const WindowVertex &a, const WindowVertex &b) { return Shape{ShapeKind::kLine, {a, b, b}}; }
-Shape triangle(const WindowVertex &a, const WindowVertex &b, const WindowVertex &c) {
-    return Shape{ShapeKind::kTriangle, {a, b, c}};
+Shape point(const WindowVertex &a) { return Shape{ShapeKind::kPoint, {a, a, a}, 0, false}; }
+Shape line(const WindowVertex &a, const WindowVertex &b) {
+    return Shape{ShapeKind::kLine, {a, b, b}, 0, false};
+}
+Shape triangle(const WindowVertex &a, const WindowVertex &b, const WindowVertex &c, int edges = kAllEdges,
+               bool filled = true) {
+    return Shape{ShapeKind::kTriangle, {a, b, c}, edges, filled};
 }
 
-Shape shapeOf(const Assembly &assembly, const WindowVertex &vertex) {
+Shapes one(const Shape &shape) {
+    return shape.kind == ShapeKind::kNone ? Shapes{0, {}} : Shapes{1, {shape, nothing()}};
+}
+
+// A convex quad given in order around it, split along a-c.
+Shapes quad(const WindowVertex &a, const WindowVertex &b, const WindowVertex &c, const WindowVertex &d) {
+    return Shapes{2,
+                  {triangle(a, b, c, kEdgeFrom0 | kEdgeFrom1), triangle(a, c, d, kEdgeFrom1 | kEdgeFrom2)}};
+}
+
+Shapes shapesOf(const Assembly &assembly, const WindowVertex &vertex) {
     const int index = assembly.count; // of this vertex, from 0
+    const WindowVertex &latest = assembly.earlier[0];
+    const WindowVertex &before = assembly.earlier[1];
+    const WindowVertex &third = assembly.earlier[2];
     switch (assembly.mode) {
     case GL_POINTS:
-        return point(vertex);
+        return one(point(vertex));
     case GL_LINES:
-        return index % 2 == 1 ? line(assembly.newer, vertex) : nothing();
+        return one(index % 2 == 1 ? line(latest, vertex) : nothing());
     case GL_LINE_STRIP:
     case GL_LINE_LOOP:
-        return index >= 1 ? line(assembly.newer, vertex) : nothing();
+        return one(index >= 1 ? line(latest, vertex) : nothing());
     case GL_TRIANGLES:
-        return index % 3 == 2 ? triangle(assembly.older, assembly.newer, vertex) : nothing();
+        return one(index % 3 == 2 ? triangle(before, latest, vertex) : nothing());
     case GL_TRIANGLE_STRIP:
         if (index < 2) {
-            return nothing();
+            return one(nothing());
         }
-        return index % 2 == 0 ? triangle(assembly.older, assembly.newer, vertex)
-                              : triangle(assembly.newer, assembly.older, vertex);
+        return one(index % 2 == 0 ? triangle(before, latest, vertex) : triangle(latest, before, vertex));
     case GL_TRIANGLE_FAN:
-        return index >= 2 ? triangle(assembly.first, assembly.newer, vertex) : nothing();
+        return one(index >= 2 ? triangle(assembly.first, latest, vertex) : nothing());
+    case GL_QUADS:
+        return index % 4 == 3 ? quad(third, before, latest, vertex) : one(nothing());
+    case GL_QUAD_STRIP:
+        return index >= 3 && index % 2 == 1 ? quad(third, before, vertex, latest) : one(nothing());
+    case GL_POLYGON:
+        return one(index >= 2
+                       ? triangle(assembly.first, latest, vertex, (index == 2 ? kEdgeFrom0 : 0) | kEdgeFrom1)
+                       : nothing());
     default:
-        return nothing();
+        return one(nothing());
     }
 }
 
 } // namespace
 
-Assembly startAssembly(GLenum mode) { return Assembly{mode, 0, {}, {}, {}}; }
+Assembly startAssembly(GLenum mode) { return Assembly{mode, 0, {}, {}}; }
 
-Shape assembleVertex(Assembly &assembly, const WindowVertex &vertex) {
-    const Shape shape = shapeOf(assembly, vertex);
+Shapes assembleVertex(Assembly &assembly, const WindowVertex &vertex) {
+    const Shapes shapes = shapesOf(assembly, vertex);
     if (assembly.count == 0) {
         assembly.first = vertex;
     }
-    assembly.older = assembly.newer;
-    assembly.newer = vertex;
+    assembly.earlier[2] = assembly.earlier[1];
+    assembly.earlier[1] = assembly.earlier[0];
+    assembly.earlier[0] = vertex;
     assembly.count += 1;
-    return shape;
+    return shapes;
 }
 
 Shape finishAssembly(const Assembly &assembly) {
     if (assembly.mode == GL_LINE_LOOP && assembly.count >= 2) {
-        return line(assembly.newer, assembly.first);
+        return line(assembly.earlier[0], assembly.first);
+    }
+    if (assembly.mode == GL_POLYGON && assembly.count >= 3) {
+        return triangle(assembly.first, assembly.earlier[1], assembly.earlier[0], kEdgeFrom2, false);
     }
     return nothing();
 }

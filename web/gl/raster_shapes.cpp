@@ -69,19 +69,23 @@ Quad wideLine(const WindowVertex &a, const WindowVertex &b, float width) {
 }
 
 bool pointDrawn(const WindowVertex &centre, const ClipRectangle &clip) {
-    return centre.x >= clip.left && centre.x <= clip.right && centre.y >= clip.bottom && centre.y <= clip.top;
+    return centre.x >= clip.left && centre.x <= clip.right && centre.y >= clip.bottom &&
+           centre.y <= clip.top && centre.z >= -1.0F && centre.z <= 1.0F;
 }
 
-// Each side of the rectangle as the line meets it (Liang and Barsky): the
+// Each side of the box (the viewport's four edges, the near and the far
+// plane) as the line meets it (Liang and Barsky): the
 // share of the way from a to b where the line enters, and where it leaves.
 bool clipLine(WindowVertex &a, WindowVertex &b, const ClipRectangle &clip) {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
-    const float towards[4] = {-dx, dx, -dy, dy};
-    const float room[4] = {a.x - clip.left, clip.right - a.x, a.y - clip.bottom, clip.top - a.y};
+    const float dz = b.z - a.z;
+    const float towards[6] = {-dx, dx, -dy, dy, -dz, dz};
+    const float room[6] = {a.x - clip.left, clip.right - a.x, a.y - clip.bottom,
+                           clip.top - a.y,  a.z + 1.0F,       1.0F - a.z};
     float enters = 0.0F;
     float leaves = 1.0F;
-    for (int side = 0; side < 4; ++side) {
+    for (int side = 0; side < 6; ++side) {
         if (towards[side] == 0.0F) {
             if (room[side] < 0.0F) {
                 return false; // alongside this edge, beyond it

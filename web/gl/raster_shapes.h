@@ -7,6 +7,11 @@
 
 #include "web/gl/window_vertex.h"
 
+// The largest point and line the layer draws, in page pixels, as Mesa's
+// software renderer has them: a larger size is drawn at this one.
+constexpr float kLargestPointSize = 255.0F;
+constexpr float kLargestLineWidth = 255.0F;
+
 // A point of the given size: a square of the size rounded to whole pixels,
 // centred on the pixel corner (even sizes) or pixel centre (odd sizes)
 // nearest to the vertex.
@@ -23,11 +28,13 @@ struct ClipRectangle {
     float right;
     float top;
 };
-// Whether OpenGL draws a point: only when its vertex lies in the viewport,
-// however far its square would reach into it.
+// Whether OpenGL draws a point: only when its vertex lies in the viewport
+// and between the near and far planes (window depth -1 to 1), however far
+// its square would reach into the viewport.
 bool pointDrawn(const WindowVertex &centre, const ClipRectangle &clip);
-// Cuts the line a-b to its part in the viewport, the depth and colour
-// taken along it at a new end; false when no part of it is inside. OpenGL
+// Cuts the line a-b to its part in the viewport and between the near and
+// far planes, the depth and colour taken along it at a new end; false when
+// no part of it is inside. OpenGL
 // clips a line before it widens it, so a wide line leaving the window
 // ends at its edge and none of its width beyond reaches back in.
 bool clipLine(WindowVertex &a, WindowVertex &b, const ClipRectangle &clip);
