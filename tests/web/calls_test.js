@@ -37,8 +37,14 @@ const settled = (driver, what) => waitInPage(driver, what, () => {
   return Boolean(program) && program.frames() > 0 && program.settled();
 });
 
+// A click on an element as a person makes it: scrolled to first if the
+// page has it below the screen.
 async function clickElement(driver, selector) {
-  const box = await driver.evaluate((which) => document.querySelector(which).getBoundingClientRect().toJSON(), selector);
+  const box = await driver.evaluate((which) => {
+    const element = document.querySelector(which);
+    element.scrollIntoView({ block: 'nearest' });
+    return element.getBoundingClientRect().toJSON();
+  }, selector);
   await driver.click(box.x + box.width / 2, box.y + box.height / 2);
 }
 
@@ -205,7 +211,8 @@ const cases = {
     assertSameLines(frameLines(text), expected, `${scene.name}'s last frame`,
       { seen: path.join(options.out, `${options.browser}-${scene.name}-calls.c`), expected: expectedFile });
     // The rows on the screen are lines of that text.
-    const shown = opened.rows.map((row) => row.text);
+    // A long call wraps where the panel is narrow: its lines joined again.
+    const shown = opened.rows.map((row) => row.text.replace(/\n */g, ' '));
     const top = [];
     let inDraw = false;
     for (const line of expected.slice(1)) {
@@ -272,7 +279,7 @@ const cases = {
     const live = await canvasPicture(driver);
     const check = (state, what) => {
       const { list } = state;
-      const onScreen = Math.ceil(list.height / state.rows[0].box.height) + 1;
+      const onScreen = Math.ceil(list.height / Math.min(...state.rows.map((row) => row.box.height))) + 1;
       assert.ok(state.rows.length > 0 && state.rows.length <= onScreen,
         `${what}: ${state.rows.length} rows are page elements, room for ${onScreen}`);
       for (const row of state.rows) {
@@ -448,7 +455,11 @@ const learnerCases = {
     const state = await panelState(driver);
     const canvas = await driver.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
     assert.ok(state.list.box.top >= canvas.bottom, 'the panel under the drawing');
-    assert.ok(state.rows.every((row) => row.box.height === 44), `rows of 44 pixels: ${state.rows.map((row) => row.box.height)}`);
+    // A long call wraps to more lines, each 44 pixels tall.
+    assert.ok(state.rows.every((row) => row.box.height === 44 * row.text.split('\n').length),
+      `rows of 44 pixels a line: ${state.rows.map((row) => `${row.box.height} for ${JSON.stringify(row.text)}`)}`);
+    assert.ok(state.rows.every((row) => row.box.right <= state.list.box.right + 0.5),
+      `no row runs past the panel's edge: ${state.rows.map((row) => row.box.right)} against ${state.list.box.right}`);
     const row = await driver.evaluate(() => {
       const element = document.getElementById('calls-row-1');
       element.scrollIntoView({ block: 'center' });

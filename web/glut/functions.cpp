@@ -12,6 +12,7 @@
 #include "web/gl/frame_record.h"
 #include "web/gl/frame_replay.h"
 #include "web/gl/gl_functions.h"
+#include "web/gl/raster_shapes.h"
 #include "web/gl/webgl_renderer.h"
 
 #include <cstddef>
@@ -87,6 +88,12 @@ EMSCRIPTEN_KEEPALIVE void trianglade_replay_start() { startReplay(replayBuffer.s
 EMSCRIPTEN_KEEPALIVE void trianglade_replay_calls(int count) { replayCalls(replayBuffer.calls, count); }
 
 EMSCRIPTEN_KEEPALIVE void trianglade_replay_finish() { finishReplay(); }
+
+// The largest point and line the layer draws, which the page's editor of
+// a call holds a typed size to.
+EMSCRIPTEN_KEEPALIVE float trianglade_largest_point_size() { return kLargestPointSize; }
+
+EMSCRIPTEN_KEEPALIVE float trianglade_largest_line_width() { return kLargestLineWidth; }
 
 // NOLINTEND(readability-identifier-naming)
 }

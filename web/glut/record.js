@@ -13,7 +13,7 @@
 mergeInto(LibraryManager.library, {
   $TriangladeRecord__deps: ['trianglade_frame_calls', 'trianglade_frame_call_count', 'trianglade_frame_start',
     'trianglade_replay_buffer', 'trianglade_replay_run_calls', 'trianglade_replay_start', 'trianglade_replay_calls',
-    'trianglade_replay_finish'],
+    'trianglade_replay_finish', 'trianglade_largest_point_size', 'trianglade_largest_line_width'],
   $TriangladeRecord: {
     // The layer's GlFunction, in its order: each name, with how many enum
     // arguments come first and how many numbers after them.
@@ -146,6 +146,8 @@ mergeInto(LibraryManager.library, {
       return {
         functions: record.functions, current: record.current, copy: record.copy, functionOf: record.functionOf,
         args: record.args, calls: record.calls, state: record.state, shapes: record.shapes, replay: record.replay,
+        // The largest point size and line width the layer draws.
+        largest: {pointSize: _trianglade_largest_point_size(), lineWidth: _trianglade_largest_line_width()},
       };
     },
   },

@@ -7,8 +7,9 @@
 // the page to its service worker, which keeps the page's files so that the
 // page opens with no network after its first visit. A link with embed in
 // its fragment shows the drawing alone, for a lesson's page to frame. The
-// Calls panel's script and style load only when it is first opened.
-var TriangladePage = { parts: [] };
+// Calls panel's scripts and style load only when it is first opened, and
+// the writer of the frame as a C program when it is first asked for.
+var TriangladePage = { parts: [], cProgramFile: 'trianglade-frame.c' };
 (function () {
   'use strict';
   if (/^#(.*&)?embed(&|$)/.test(location.hash)) document.documentElement.classList.add('embed');
@@ -65,15 +66,68 @@ var TriangladePage = { parts: [] };
     });
   }
 
+  // A script of the page's, loaded once when first needed; then, or at
+  // once when it is there, `then` runs.
+  var loaded = {};
+  TriangladePage.load = function (file, what, then) {
+    if (loaded[file] === true) return then();
+    if (loaded[file]) return loaded[file].push(then);
+    loaded[file] = [then];
+    var script = document.head.appendChild(document.createElement('script'));
+    script.onload = function () {
+      var waiting = loaded[file];
+      loaded[file] = true;
+      waiting.forEach(function (run) { run(); });
+    };
+    script.onerror = function () {
+      delete loaded[file];
+      report(what + ' could not be loaded (' + file + ').');
+    };
+    script.src = file;
+  };
+
+  // A text saved as a file of the user's.
+  TriangladePage.download = function (text, name, type) {
+    var anchor = document.createElement('a');
+    anchor.download = name;
+    anchor.href = URL.createObjectURL(new Blob([text], { type: type }));
+    document.body.appendChild(anchor);
+    anchor.click();
+    anchor.remove();
+    setTimeout(function () { URL.revokeObjectURL(anchor.href); }, 10000);
+  };
+
   TriangladePage.parts.push(function (started) {
+    var record = started.record;
+    // A frame (as record.js reads it) written as a C program of its own:
+    // the window at the frame's viewport, which is the window's size.
+    TriangladePage.cProgram = function (frame, then) {
+      TriangladePage.load('c-program.js', 'The C program writer', function () {
+        var state = record.state(frame);
+        then(TriangladeCProgram.write({
+          width: state.viewport[2], height: state.viewport[3], title: document.title, state: state,
+          calls: record.calls(frame),
+        }));
+      });
+    };
+    // The frame shown: the Calls panel's while it is open (changed or
+    // not), otherwise the program's last. This button and Calls are on
+    // the page from the start, so that nothing moves when the program has
+    // started; they work from then on.
+    var save = document.getElementById('save-c-program');
+    save.onclick = function () {
+      var frame = (TriangladePage.shownFrame && TriangladePage.shownFrame()) || record.current();
+      TriangladePage.cProgram(frame, function (text) {
+        TriangladePage.download(text, TriangladePage.cProgramFile, 'text/x-csrc');
+      });
+    };
+
     var button = document.getElementById('show-calls');
-    button.hidden = false;
     button.onclick = function () {
       button.onclick = null;
-      var script = document.head.appendChild(document.createElement('script'));
-      script.onload = function () { TriangladeCallsPanel(started, button); };
-      script.onerror = function () { report('The Calls panel could not be loaded (calls-panel.js).'); };
-      script.src = 'calls-panel.js';
+      TriangladePage.load('frame-changes.js', 'The Calls panel', function () {
+        TriangladePage.load('calls-panel.js', 'The Calls panel', function () { TriangladeCallsPanel(started, button); });
+      });
     };
   });
 
