@@ -19,7 +19,7 @@ import { openPage } from './support/session.js';
 import { runCase, waitInPage } from './support/page_state.js';
 import { Player, clickCanvas } from './support/player.js';
 import { readScene } from './support/scene.js';
-import { canvasPicture, differingPixels, onlyDotsFailures, samePicture } from './support/picture.js';
+import { canvasPicture, colorNear, differingPixels, onlyDotsFailures, pixelAt, samePicture } from './support/picture.js';
 
 const { values: options } = parseArgs({
   options: {
@@ -185,6 +185,91 @@ async function pressCalls(driver) {
   }
   await driver.evaluate(() => document.getElementById('show-calls').focus());
   await driver.key('Enter');
+}
+
+
+// The line over the calls on calls changed: its text, and which of its
+// buttons show.
+const changesState = (driver) => driver.evaluate(() => ({
+  hidden: document.querySelector('.calls-changes').hidden,
+  text: document.getElementById('calls-changes-text').textContent,
+  buttons: [...document.querySelectorAll('.calls-changes button')].filter((button) => !button.hidden)
+    .map((button) => button.textContent),
+}));
+
+const waitForChanges = (driver, what, pattern) => waitInPage(driver, what, (source) => {
+  const bar = document.querySelector('.calls-changes');
+  const text = document.getElementById('calls-changes-text').textContent;
+  return source === null ? bar.hidden : !bar.hidden && new RegExp(source).test(text);
+}, pattern === null ? null : pattern.source);
+
+// The triangle's fill is the frame's last draw: its last vertex chosen.
+async function chooseTriangleFillVertex(driver) {
+  await focusTree(driver);
+  await driver.key('End');
+  await driver.key('ArrowRight');
+  await driver.key('End');
+  await driver.key('ArrowUp');
+  const state = await panelState(driver);
+  return state.rows.find((row) => row.id === state.active);
+}
+
+// The editor open on the call at hand (Enter on its row), its fields.
+async function openEditor(driver, key = 'Enter') {
+  await driver.key(key);
+  return waitInPage(driver, 'the editor open', () => {
+    const editor = document.querySelector('.call-editor');
+    return editor && editor.contains(document.activeElement) && [...editor.querySelectorAll('input, select')]
+      .map((field) => ({ label: field.getAttribute('aria-label'), value: field.value, tag: field.tagName }));
+  });
+}
+
+// Fields of the editor typed into (by their argument's name), then Enter.
+async function applyFields(driver, values) {
+  await driver.evaluate((given) => {
+    for (const [name, value] of Object.entries(given)) {
+      const field = document.getElementById('call-editor-' + name.replace(/\W+/g, '-'));
+      field.value = value;
+      field.focus();
+    }
+  }, values);
+  await driver.key('Enter');
+}
+
+// The triangle's last vertex moved in its fill alone, to x 0.5.
+async function moveTriangleFillVertex(driver, x = '0.5') {
+  const row = await chooseTriangleFillVertex(driver);
+  assert.equal(row.text, 'glVertex3d(-0.0234375, -0.5625, -1);', 'the triangle\'s third vertex, at window pixel (250, 400)');
+  await openEditor(driver);
+  await applyFields(driver, { x });
+  await waitInPage(driver, 'the editor closed', () => !document.querySelector('.call-editor'));
+}
+
+// Inside the triangle with its third vertex at x 0.5 (window pixel 384),
+// outside the triangle as drawn: red only in the changed frame.
+const movedFill = [370, 380];
+const isRed = (picture) => colorNear(pixelAt(picture, ...movedFill), 0xff0000);
+const isWhite = (picture) => colorNear(pixelAt(picture, ...movedFill), 0xffffff);
+
+// What Share gives: the link, through a clipboard the test holds.
+async function sharedLink(driver) {
+  await driver.evaluate(() => {
+    window.sharedLink = null;
+    Object.defineProperty(navigator, 'share', { configurable: true, value: undefined });
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: { writeText: (text) => { window.sharedLink = text; return Promise.resolve(); } },
+    });
+  });
+  await clickElement(driver, '#share');
+  const { link } = await waitInPage(driver, 'the link shared', () => window.sharedLink && { link: window.sharedLink });
+  return link;
+}
+
+async function pressWithControl(driver, key) {
+  await driver.keyDown('Control');
+  await driver.key(key);
+  await driver.keyUp('Control');
 }
 
 const rowsOf = (state) => state.rows.map((row) => [row.text.split('(')[0].split(':')[0], row.level, row.place, row.of,
@@ -423,6 +508,203 @@ const cases = {
     await settled(driver, 'the rotation stopped');
     assert.ok(colouredPixels(await canvasPicture(driver)) > 1000, 'Escape: the fills again');
     log('new calls marked for a vertex and an outline, and kept with the call chosen while the drawing turned');
+  },
+
+  // A vertex of the fill moved: the fill moves, the dots and outline stay;
+  // Undo, Ctrl+Z and Reset give the live picture back, 0 pixels off; the
+  // drawing's link is the same throughout.
+  async 'change-undo-reset'(session) {
+    const { driver } = session;
+    await drawTriangleAndStrip(driver);
+    const link = await sharedLink(driver);
+    const steps = await driver.evaluate(() => window.Module.trianglade.count());
+    const live = await canvasPicture(driver);
+    assert.ok(isWhite(live), 'the spot is outside the triangle as drawn');
+    await openPanel(driver);
+    await moveTriangleFillVertex(driver);
+    await waitForChanges(driver, 'one call changed', /^1 call changed\. The changes live only in this frame and in its C program/);
+    assert.ok(isRed(await canvasPicture(driver)), 'the changed fill covers the spot');
+    let state = await panelState(driver);
+    assert.equal(state.rows.find((row) => row.id === state.active).text, 'glVertex3d(0.5, -0.5625, -1);');
+    assert.ok(state.rows.find((row) => row.id === state.active).fresh, 'the changed call is marked');
+    assert.equal(state.focused, true, 'the focus back on the calls');
+    assert.deepEqual((await changesState(driver)).buttons, ['Undo', 'Reset']);
+    await clickElement(driver, '#calls-undo');
+    await waitForChanges(driver, 'no call changed after Undo', null);
+    assertSamePicture(await canvasPicture(driver), live, 'after Undo');
+
+    await moveTriangleFillVertex(driver);
+    await waitForChanges(driver, 'changed again', /^1 call changed/);
+    await focusTree(driver);
+    await pressWithControl(driver, 'z');
+    await waitForChanges(driver, 'no call changed after Ctrl+Z', null);
+    assertSamePicture(await canvasPicture(driver), live, 'after Ctrl+Z');
+
+    // Two calls: the vertex, and the colour given before it.
+    await moveTriangleFillVertex(driver);
+    await driver.key('ArrowUp');
+    assert.match((await panelState(driver)).rows.find((row) => row.selected === 'true').text, /^glColor3d\(1, 0, 0\);$/);
+    await openEditor(driver);
+    await applyFields(driver, { red: '0', green: '0', blue: '1' });
+    await waitForChanges(driver, 'two calls changed', /^2 calls changed\./);
+    assert.ok((pixelAt(await canvasPicture(driver), ...movedFill) & 0xff) > 100, 'the spot shaded towards blue');
+    assert.equal(await sharedLink(driver), link, 'Share gives the drawing as the program made it');
+    await clickElement(driver, '#calls-reset');
+    await waitForChanges(driver, 'no call changed after Reset', null);
+    assertSamePicture(await canvasPicture(driver), live, 'after Reset');
+    assert.equal(await driver.evaluate(() => window.Module.trianglade.count()), steps, 'no step made or lost');
+    assert.equal(await sharedLink(driver), link);
+    log('a moved vertex moves the fill; Undo, Ctrl+Z and Reset give the live picture back, 0 pixels off; the link the same');
+  },
+
+  // Typed values that the layer cannot draw get a message at their field,
+  // naming what it takes; the call and the picture stay as they were.
+  async 'bad-values'(session) {
+    const { driver } = session;
+    await drawTriangleAndStrip(driver);
+    const live = await canvasPicture(driver);
+    await openPanel(driver);
+    const typed = [
+      ['vertex', 'x', '', /^Nothing is typed: x takes a number from -1000 to 1000\.$/],
+      ['vertex', 'y', 'abc', /^“abc” is not a number; type one in decimal, such as 0\.5: y takes/],
+      ['vertex', 'x', '1e999', /^“1e999” is too large for a double: x takes/],
+      ['vertex', 'z', 'NaN', /^“NaN” is not a finite number: z takes/],
+      ['vertex', 'x', '0x10', /^“0x10” is hexadecimal; type it in decimal, such as 0\.5: x takes/],
+      ['glPointSize', 'size', '0', /^“0” is out of range: size takes a number greater than 0 and at most 255\.$/],
+      ['glPointSize', 'size', '-0', /^“-0” is out of range: size takes/],
+      ['glPointSize', 'size', '256', /^“256” is out of range: size takes a number greater than 0 and at most 255\.$/],
+      ['glLineWidth', 'width', '0', /^“0” is out of range: width takes a number greater than 0 and at most 255\.$/],
+    ];
+    for (const [call, field, text, message] of typed) {
+      if (call === 'vertex') {
+        await chooseTriangleFillVertex(driver);
+        await openEditor(driver);
+      } else {
+        await clickElement(driver, `.calls-state-line[data-line="${call == 'glPointSize' ? 'pointSize' : 'lineWidth'}"]`);
+        await waitInPage(driver, 'the state\'s editor open', () => Boolean(document.querySelector('.call-editor input')));
+      }
+      await applyFields(driver, { [field]: text });
+      const seen = await waitInPage(driver, `the message for ${JSON.stringify(text)}`, (name) => {
+        const input = document.getElementById('call-editor-' + name);
+        const said = document.getElementById('call-editor-' + name + '-message');
+        return input && said.textContent && { said: said.textContent, invalid: input.getAttribute('aria-invalid'),
+          focused: document.activeElement === input, describedBy: input.getAttribute('aria-describedby') };
+      }, field);
+      assert.match(seen.said, message, `${field} = ${JSON.stringify(text)}`);
+      assert.deepEqual([seen.invalid, seen.focused, seen.describedBy], ['true', true, `call-editor-${field}-message`]);
+      assertSamePicture(await canvasPicture(driver), live, `after ${field} = ${JSON.stringify(text)}`);
+      assert.equal((await changesState(driver)).hidden, true, 'no call changed');
+      await driver.key('Escape');
+      await waitInPage(driver, 'the editor closed', () => !document.querySelector('.call-editor'));
+    }
+    assertSamePicture(await canvasPicture(driver), live, 'at the end');
+    log(`${typed.length} bad values each with its message at its field, the picture as it was`);
+  },
+
+  // While calls are changed the program draws on: the same calls turned
+  // keep the changes; a new vertex shows the program's own frame, with the
+  // changes kept aside and a way to bring them back; nothing of the
+  // drawing is lost.
+  async 'changes-follow'(session) {
+    const { driver } = session;
+    await drawTriangleAndStrip(driver);
+    await openPanel(driver);
+    await moveTriangleFillVertex(driver);
+    await waitForChanges(driver, 'one call changed', /^1 call changed\./);
+    const steps = await driver.evaluate(() => window.Module.trianglade.count());
+    await clickCanvas(driver, 300, 450);
+    await settled(driver, 'the strip\'s third vertex');
+    await waitForChanges(driver, 'the changes kept aside',
+      /^The drawing has changed, so the frame shown is the program's own; your 1 changed call is kept for the frame it was made in\.$/);
+    assert.deepEqual((await changesState(driver)).buttons, ['Bring them back', 'Drop them']);
+    const programs = await canvasPicture(driver);
+    assert.ok(isWhite(programs), 'the program\'s own frame');
+    assert.equal(await driver.evaluate(() => window.Module.trianglade.count()), steps + 1, 'the vertex is a step of the drawing');
+    await clickElement(driver, '#calls-bring-back');
+    await waitForChanges(driver, 'the changes back', /^1 call changed, in the frame as it was before the drawing changed\./);
+    assert.ok(isRed(await canvasPicture(driver)), 'the changed frame again');
+    await clickCanvas(driver, 350, 420);
+    await settled(driver, 'the strip\'s fourth vertex');
+    await waitForChanges(driver, 'aside again', /kept for the frame it was made in/);
+    await clickElement(driver, '#calls-drop');
+    await waitForChanges(driver, 'the changes dropped', null);
+    assert.equal(await driver.evaluate(() => window.Module.trianglade.count()), steps + 2);
+
+    // The same calls turned: the change stays, on the turned frame.
+    await moveTriangleFillVertex(driver);
+    await waitForChanges(driver, 'changed', /^1 call changed\./);
+    const changed = await canvasPicture(driver);
+    const framesBefore = await driver.evaluate(() => window.Module.trianglade.frames());
+    const player = new Player(driver, { steps: [] }, log);
+    await player.run({ verb: 'menu', entries: ['Rotate'], line: 0 });
+    await waitInPage(driver, 'three turned frames', (from) => window.Module.trianglade.frames() >= from + 3, framesBefore);
+    await player.run({ verb: 'menu', entries: ['Rotate'], line: 0 });
+    await waitInPage(driver, 'the turning stopped', () => !window.Module.trianglade.turning() && window.Module.trianglade.settled());
+    const state = await panelState(driver);
+    assert.equal((await changesState(driver)).text.startsWith('1 call changed.'), true, 'the change kept while turning');
+    assert.ok(!state.state.includes('glLoadMatrixf((const GLfloat[16]){1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});'),
+      `the state shows the turned model-view:\n${state.state}`);
+    const turned = await canvasPicture(driver);
+    assert.ok(differingPixels(turned, changed) > 1000, 'the changed frame, turned');
+    await clickElement(driver, '#calls-undo');
+    await waitForChanges(driver, 'undone', null);
+    assert.ok(differingPixels(await canvasPicture(driver), turned) > 100, 'the turned frame as the program draws it');
+    log('changes kept on the turned frame, set aside and brought back when the drawing changed, the drawing whole');
+  },
+
+  // The editor from the keyboard and by the mouse: F2 and Enter open it,
+  // Escape leaves the call as it was and gives the focus back; a
+  // double-click opens it too; each field says which argument it is; glBegin
+  // offers the ten modes; Delete removes a call and a vertex can be
+  // repeated; axe-core finds nothing amiss with the editor open, nor with
+  // calls changed.
+  async editor(session) {
+    const { driver } = session;
+    await drawTriangleAndStrip(driver);
+    const live = await canvasPicture(driver);
+    await openPanel(driver);
+    await chooseTriangleFillVertex(driver);
+    let fields = await openEditor(driver, 'F2');
+    assert.deepEqual(fields.map((field) => [field.label, field.value]),
+      [['x of glVertex3d', '-0.0234375'], ['y of glVertex3d', '-0.5625'], ['z of glVertex3d', '-1']]);
+    assert.equal(await driver.evaluate(() => document.querySelector('.call-editor').getAttribute('aria-label')),
+      'Change glVertex3d, call 39');
+    await assertAxeClean(driver, 'with a call\'s editor open', log);
+    await driver.evaluate(() => { document.getElementById('call-editor-x').value = '0.9'; });
+    await driver.key('Escape');
+    await waitInPage(driver, 'the editor closed', () => !document.querySelector('.call-editor') &&
+      document.activeElement.getAttribute('role') === 'tree');
+    assert.equal((await changesState(driver)).hidden, true, 'Escape changes nothing');
+    assertSamePicture(await canvasPicture(driver), live, 'after Escape');
+    // The draw's line: F2 edits its glBegin.
+    await driver.key('Home');
+    await driver.key('ArrowDown');
+    fields = await openEditor(driver, 'F2');
+    assert.equal(fields.length, 1);
+    const modes = await driver.evaluate(() => [...document.querySelectorAll('.call-editor option')].map((option) => option.textContent));
+    assert.deepEqual(modes, ['GL_POINTS', 'GL_LINES', 'GL_LINE_LOOP', 'GL_LINE_STRIP', 'GL_TRIANGLES', 'GL_TRIANGLE_STRIP',
+      'GL_TRIANGLE_FAN', 'GL_QUADS', 'GL_QUAD_STRIP', 'GL_POLYGON']);
+    await driver.key('Escape');
+    // A double-click on the vertex's row.
+    const row = await chooseTriangleFillVertex(driver);
+    await driver.doubleClick(row.box.x + row.box.width / 2, row.box.y + row.box.height / 2);
+    await waitInPage(driver, 'the editor open by a double-click', () => Boolean(document.querySelector('.call-editor')));
+    await clickElement(driver, '.call-editor-buttons button:last-child');
+    await waitForChanges(driver, 'a vertex repeated', /^1 call changed\./);
+    let state = await panelState(driver);
+    assert.deepEqual(state.rows.slice(-3).map((r) => [r.text, r.fresh]), [['glVertex3d(-0.0234375, -0.5625, -1);', false],
+      ['glVertex3d(-0.0234375, -0.5625, -1);', true], ['glEnd();', false]]);
+    await focusTree(driver);
+    await driver.key('ArrowUp');
+    await driver.key('Delete');
+    await waitForChanges(driver, 'a call removed too', /^2 calls changed\./);
+    state = await panelState(driver);
+    assert.match(state.where, /^40 calls in 5 draws\./, 'one call more, one fewer');
+    await assertAxeClean(driver, 'with calls changed', log);
+    await clickElement(driver, '#calls-reset');
+    await waitForChanges(driver, 'reset', null);
+    assertSamePicture(await canvasPicture(driver), live, 'after Reset');
+    log('F2, Enter and a double-click open the editor, Escape leaves it; named fields, the ten modes, repeat and Delete');
   },
 };
 

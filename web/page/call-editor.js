@@ -117,7 +117,7 @@
     const fields = fieldsOf(call) || [];
     const [name, ...args] = call;
     const id = (field) => 'call-editor-' + field.name.replace(/\W+/g, '-');
-    const form = make('form', { class: 'call-editor', role: 'group', 'aria-label': `Change ${name}, ${where}`, novalidate: '' });
+    const form = make('div', { class: 'call-editor', role: 'group', 'aria-label': `Change ${name}, ${where}` });
     const inputs = {};
     const messages = {};
     const rows = fields.map((field, at) => {
@@ -154,15 +154,14 @@
       return element;
     };
     const buttons = [];
-    if (fields.length) buttons.push(make('button', { type: 'submit', class: 'control' }, 'Apply'));
+    if (fields.length) buttons.push(button('Apply', () => applyNow(), false));
     buttons.push(button('Cancel', () => actions.cancel()));
     if (actions.remove) buttons.push(button('Remove call', () => actions.remove()));
     if (actions.repeat) buttons.push(button(name == 'glColor3d' ? 'Repeat colour' : 'Repeat vertex', () => actions.repeat()));
     form.append(...rows, make('div', { class: 'call-editor-buttons' }, ...buttons));
 
-    // Enter in a field applies, as a form's submit does; some browsers
-    // under automation give the key alone.
-    const applyNow = () => {
+    // Enter in a field applies, as Apply does.
+    function applyNow() {
       const texts = Object.fromEntries(Object.entries(inputs).map(([field, input]) => [field, input.value]));
       const read = readCall(call, texts, limits);
       for (const field of Object.keys(inputs)) {
@@ -176,11 +175,7 @@
         return;
       }
       actions.apply(read.call);
-    };
-    form.addEventListener('submit', (event) => {
-      event.preventDefault();
-      applyNow();
-    });
+    }
     form.addEventListener('keydown', (event) => {
       if (event.key == 'Escape') {
         event.preventDefault();

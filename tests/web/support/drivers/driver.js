@@ -5,8 +5,8 @@
 //   engine            'chromium', 'firefox' or 'webkit'
 //   evaluate(fn, arg) runs fn in the page with one argument, returns its result
 //                     (fn may be a script's source instead)
-//   move(x, y, {steps}), down({button}), up({button}), click(x, y, {button})
-//                     the mouse, in page pixels; button left, middle or right
+//   move(x, y, {steps}), down({button}), up({button}), click(x, y, {button}),
+//   doubleClick(x, y) the mouse, in page pixels; button left, middle or right
 //   key(name), keyDown(name), keyUp(name)
 //                     keys named as KeyboardEvent.key names them (Enter,
 //                     NumpadEnter, ArrowUp, F10, Shift, " ", a, ...)
@@ -31,6 +31,7 @@ export function puppeteerDriver(page, engine) {
     down: (options) => page.mouse.down(options),
     up: (options) => page.mouse.up(options),
     click: (x, y, options) => page.mouse.click(x, y, options),
+    doubleClick: (x, y) => page.mouse.click(x, y, { count: 2 }),
     key: (key) => page.keyboard.press(name(key)),
     keyDown: (key) => page.keyboard.down(name(key)),
     keyUp: (key) => page.keyboard.up(name(key)),
@@ -59,6 +60,7 @@ export function playwrightDriver(pageOf, cdpOf) {
     down: (options) => page().mouse.down(options),
     up: (options) => page().mouse.up(options),
     click: (x, y, options) => page().mouse.click(x, y, options),
+    doubleClick: (x, y) => page().mouse.dblclick(x, y),
     key: (key) => page().keyboard.press(key),
     keyDown: (key) => page().keyboard.down(key),
     keyUp: (key) => page().keyboard.up(key),

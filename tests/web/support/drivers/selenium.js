@@ -251,6 +251,10 @@ export function webkitDriver(webdriver) {
       pointer = { x, y };
       await actions().move(at(x, y)).press(buttons[button]).release(buttons[button]).perform();
     },
+    async doubleClick(x, y) {
+      pointer = { x, y };
+      await actions().move(at(x, y)).doubleClick().perform();
+    },
     async key(name) {
       const code = keyCode(name);
       await actions().keyDown(code).keyUp(code).perform();
