@@ -7,9 +7,9 @@
 // stepped back to an earlier step, where a press asks whether to go on
 // from there (on a desktop's screen and on a phone's); Lighthouse again
 // on the page opened from such a link. And with the Calls panel open and a
-// call chosen: Lighthouse's snapshot with both presets, axe-core on a
-// desktop's screen and on a phone's with the panel opened and the call
-// chosen by taps.
+// call chosen, then with a call changed and its editor open: Lighthouse's
+// snapshot with both presets, axe-core on a desktop's screen and on a
+// phone's with the panel opened, the call chosen and changed by taps.
 // Usage: node audit_test.js --page DIR --out DIR --case NAME
 import { parseArgs } from 'node:util';
 import { assertAxeClean } from './support/axe.js';
@@ -97,12 +97,52 @@ async function callsChosen(page, touch) {
   await page.waitForFunction(() => document.getElementById('calls-row-1').getAttribute('aria-selected') === 'true');
 }
 
+// Then a call changed through its editor, and the editor open again: by
+// taps on a touch screen, clicks otherwise.
+async function callsChanged(page, touch) {
+  await callsChosen(page, touch);
+  const press = async (selector) => {
+    const box = await page.$eval(selector, (element) => {
+      element.scrollIntoView({ block: 'center' });
+      return element.getBoundingClientRect().toJSON();
+    });
+    await (touch ? page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2)
+      : page.mouse.click(box.x + box.width / 2, box.y + box.height / 2));
+  };
+  // The first draw's line: its glBegin, whose mode becomes GL_LINE_LOOP.
+  await press('#calls-edit');
+  await page.waitForFunction(() => document.querySelector('.call-editor select'));
+  await page.$eval('.call-editor select', (select) => { select.value = '2'; });
+  await press('.call-editor-buttons .control:not(.quiet)');
+  await page.waitForFunction(() => /^1 call changed/.test(document.getElementById('calls-changes-text').textContent));
+  await press('#calls-edit');
+  await page.waitForFunction(() => document.querySelector('.call-editor select'));
+}
+
 const cases = {
   'lighthouse-mobile': { lighthouse: 'mobile' },
   'lighthouse-desktop': { lighthouse: 'desktop' },
   'lighthouse-drawing': { lighthouse: 'mobile', link: true },
   'lighthouse-calls-mobile': { lighthouse: 'mobile', prepare: (page) => callsChosen(page, true) },
   'lighthouse-calls-desktop': { lighthouse: 'desktop', prepare: (page) => callsChosen(page, false) },
+
+  'lighthouse-calls-changed-mobile': { lighthouse: 'mobile', prepare: (page) => callsChanged(page, true) },
+  'lighthouse-calls-changed-desktop': { lighthouse: 'desktop', prepare: (page) => callsChanged(page, false) },
+
+  'axe-calls-changed': {
+    async run(session) {
+      await callsChanged(session.page, false);
+      await assertAxeClean(session.page, 'with a call changed and its editor open', log);
+    },
+  },
+
+  'axe-phone-calls-changed': {
+    open: { ...phone, windowSize: null },
+    async run(session) {
+      await callsChanged(session.page, true);
+      await assertAxeClean(session.page, 'on a phone\'s screen with a call changed and its editor open', log);
+    },
+  },
 
   'axe-calls': {
     async run(session) {

@@ -750,7 +750,34 @@ const learnerCases = {
     await tap(row);
     assert.equal((await panelState(driver)).rows[1].selected, 'true', 'the tapped row chosen');
     assert.equal(colouredPixels(await canvasPicture(driver)), 0, 'the tapped draw: the dot alone');
-    log('the panel under the drawing on a phone, rows of 44 pixels, a tap chooses');
+    // No call runs past the panel's edge: each row's text within the list
+    // as it shows on the screen.
+    const cut = await driver.evaluate(() => {
+      const list = document.querySelector('.calls-list');
+      return [...document.querySelectorAll('#calls-panel [role="treeitem"]')]
+        .filter((row) => row.scrollWidth > row.clientWidth + 1 || row.offsetLeft + row.scrollWidth > list.clientWidth + 1)
+        .map((row) => row.textContent);
+    });
+    assert.deepEqual(cut, [], 'calls cut off at the panel\'s edge');
+    // The chosen call's editor, by a tap on Change the call: on the
+    // screen, its fields and buttons a finger's size.
+    await tap(await driver.evaluate(() => {
+      const element = document.getElementById('calls-edit');
+      element.scrollIntoView({ block: 'center' });
+      return element.getBoundingClientRect().toJSON();
+    }));
+    await waitInPage(driver, 'the editor open', () => Boolean(document.querySelector('.call-editor select')));
+    const editor = await driver.evaluate(() => {
+      const element = document.querySelector('.call-editor');
+      element.scrollIntoView({ block: 'nearest' });
+      return {
+        box: element.getBoundingClientRect().toJSON(), width: document.documentElement.clientWidth,
+        targets: [...element.querySelectorAll('input, select, button')].map((target) => target.getBoundingClientRect().height),
+      };
+    });
+    assert.ok(editor.box.left >= 0 && editor.box.right <= editor.width, `the editor fits the screen: ${JSON.stringify(editor.box)}`);
+    assert.ok(editor.targets.every((height) => height >= 44), `targets a finger's size: ${editor.targets}`);
+    log('the panel under the drawing on a phone, rows of 44 pixels a line, none cut off, a tap chooses, the editor fits');
   },
 };
 const learnerOptions = { copy: {}, phone: { touch: true, mobile: true, viewport: { width: 390, height: 844 }, windowSize: null } };
