@@ -19,6 +19,7 @@ import { Player, canvasOrigin, clickCanvas, openMenus, pollPicture, waitForMenus
 import { TouchPlayer, longPress } from './support/touch_player.js';
 import { readScene } from './support/scene.js';
 import { assertAxeClean } from './support/axe.js';
+import { assertTargetsStill } from './support/still_targets.js';
 import {
   canvasPicture, colorNear, differingPixels, hex, locateMarker, pixelAt, probeFailures, readPpm, samePicture,
   screenshotPicture, writePng,
@@ -249,6 +250,22 @@ const cases = {
       await pollPicture(driver, (picture) => (samePicture(picture, before) ? null
         : `${differingPixels(picture, before)} pixels differ from the drawing before the turn`), 'turned back');
       log('turned back: the same picture');
+    },
+  },
+
+  // A phone: Finish, the step bar, the buttons under it and the grip
+  // stand still under a finger while a drawing is made, opened, stepped
+  // through and cleared (the phone's own layout: targets of a finger's
+  // size, the rows beside the drawing on a phone on its side).
+  'phone-targets': {
+    open: () => {
+      const [width, height] = phoneScreen();
+      return { touch: true, mobile: true, viewport: { width, height }, windowSize: null };
+    },
+    async run(session) {
+      const { driver } = session;
+      await assertTargetsStill(driver, { player: new TouchPlayer(driver, { steps: [] }, log),
+        press: (x, y) => driver.touch.tap(x, y), log });
     },
   },
 

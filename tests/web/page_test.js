@@ -7,7 +7,10 @@ import assert from 'node:assert/strict';
 import { parseArgs } from 'node:util';
 import { openPage, pageFiles, waitForFirstFrame } from './support/session.js';
 import { probeFailures } from './support/picture.js';
-import { canvasOrigin, clickCanvas, pollPicture, shiftF10, waitForMenus as waitForMenusOpen } from './support/player.js';
+import {
+  Player, canvasOrigin, clickCanvas, pollPicture, shiftF10, waitForMenus as waitForMenusOpen,
+} from './support/player.js';
+import { assertTargetsStill } from './support/still_targets.js';
 
 const { values: options } = parseArgs({
   options: { browser: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' }, case: { type: 'string' } },
@@ -236,6 +239,23 @@ const cases = {
     assert.deepEqual(size, [544, 496]);
     // The dot pressed at the centre stays at the centre of the new shape.
     await waitForProbes(driver, [{ x: 271, y: 247, color: 0x000000 }, { x: 256, y: 256, color: 0xffffff }]);
+  },
+
+  // Finish, the step bar, the buttons under it and the grip stand still
+  // while a drawing is made, opened, stepped through and cleared, on a
+  // desktop's screen, a phone's on its side (the rows beside the drawing)
+  // and, where the engine makes its page that narrow (MiniBrowser's is
+  // never under about 450 pixels), upright phones' widths.
+  async 'targets-still'(session) {
+    const { driver } = session;
+    const screens = [[1280, 1024], [844, 390], ...(options.browser === 'webkit' ? [] : [[390, 844], [320, 568]])];
+    for (const [width, height] of screens) {
+      await driver.setViewport(width, height);
+      await driver.reload();
+      await waitForFirstFrame(driver, 1, null);
+      const log = (text) => console.log(`targets-still at ${width} x ${height}: ${text}`);
+      await assertTargetsStill(driver, { player: new Player(driver, { steps: [] }, log), press: (x, y) => driver.click(x, y), log });
+    }
   },
 };
 
