@@ -37,8 +37,14 @@ const settled = (driver, what) => waitInPage(driver, what, () => {
   return Boolean(program) && program.frames() > 0 && program.settled();
 });
 
+// Scrolled into view first, as a person scrolls to a button under a tall
+// window.
 async function clickElement(driver, selector) {
-  const box = await driver.evaluate((which) => document.querySelector(which).getBoundingClientRect().toJSON(), selector);
+  const box = await driver.evaluate((which) => {
+    const element = document.querySelector(which);
+    element.scrollIntoView({ block: 'nearest' });
+    return element.getBoundingClientRect().toJSON();
+  }, selector);
   await driver.click(box.x + box.width / 2, box.y + box.height / 2);
 }
 
@@ -179,6 +185,39 @@ async function pressCalls(driver) {
   }
   await driver.evaluate(() => document.getElementById('show-calls').focus());
   await driver.key('Enter');
+}
+
+// The state the panel shows, beside the state the layer's record holds
+// for the last frame (record.js: the viewport's words, the projection's
+// and the model-view's floats), read at one moment.
+const shownState = (driver) => driver.evaluate(() => {
+  const start = window.Module.trianglade.record.start();
+  const floats = new Float32Array(start.buffer, start.byteOffset, start.length);
+  return {
+    text: document.querySelector('#calls-panel pre').textContent,
+    viewport: Array.from(start.subarray(42, 46), (word) => word | 0),
+    projection: Array.from(floats.subarray(0, 16)), modelView: Array.from(floats.subarray(16, 32)),
+    frames: window.Module.trianglade.frames(), settled: window.Module.trianglade.settled(),
+    turning: window.Module.trianglade.turning(),
+  };
+});
+
+// The numbers of the glLoadMatrixf after glMatrixMode(GL_name) in a state's text.
+function matrixIn(text, name) {
+  const lines = text.split('\n');
+  const load = /^glLoadMatrixf\(\(const GLfloat\[16\]\)\{(.*)\}\);$/.exec(lines[lines.indexOf(`glMatrixMode(GL_${name});`) + 1]);
+  assert.ok(load, `no matrix after glMatrixMode(GL_${name}) in:\n${text}`);
+  return load[1].split(', ').map(Number);
+}
+
+// The panel's state is the record's, number for number (each written as
+// the shortest that reads as the same float).
+function assertFramesState(state, what) {
+  assert.ok(state.text.split('\n').includes(`glViewport(${state.viewport.join(', ')});`),
+    `${what}: the record's viewport is ${state.viewport.join(', ')}; the panel says:\n${state.text}`);
+  for (const [name, matrix] of [['PROJECTION', state.projection], ['MODELVIEW', state.modelView]]) {
+    assert.deepEqual(matrixIn(state.text, name).map(Math.fround), matrix, `${what}: the ${name} matrix shown is not the frame's`);
+  }
 }
 
 const rowsOf = (state) => state.rows.map((row) => [row.text.split('(')[0].split(':')[0], row.level, row.place, row.of,
@@ -416,6 +455,64 @@ const cases = {
     await settled(driver, 'the rotation stopped');
     assert.ok(colouredPixels(await canvasPicture(driver)) > 1000, 'Escape: the fills again');
     log('new calls marked for a vertex and an outline, and kept with the call chosen while the drawing turned');
+  },
+
+  // The state above the calls is the frame's own when a frame makes the
+  // same calls as the one before: after the window is resized (its
+  // viewport and projection, in the text and in Copy's) and at each tick
+  // of Rotate (its model-view, turned), with the draw opened and the call
+  // chosen kept.
+  async 'state-follows'(session) {
+    const { driver } = session;
+    await drawTriangleAndStrip(driver);
+    await openPanel(driver);
+    await driver.key('Home');
+    await driver.key('ArrowDown');
+    await driver.key('ArrowRight');
+    let state = await shownState(driver);
+    assertFramesState(state, 'opened');
+    assert.deepEqual(state.viewport, [0, 0, 512, 512]);
+    // The grip, by keys: 16 pixels a press.
+    await driver.evaluate(() => document.getElementById('resize-grip').focus());
+    for (let i = 0; i < 5; i++) await driver.key('ArrowLeft');
+    state = await waitInPage(driver, 'a frame at 432 x 512', () => {
+      const start = window.Module.trianglade.record.start();
+      return { done: start[44] == 432 && start[45] == 512 && window.Module.trianglade.settled() };
+    }).then(() => shownState(driver));
+    assertFramesState(state, 'resized to 432 x 512');
+    // The shorter side spans -1 to 1: the height is 512 / 432 of it.
+    assert.deepEqual(state.projection, [1, 0, 0, 0, 0, 432 / 512, 0, 0, 0, 0, Math.fround(-0.2), 0, 0, 0, -1, 1]);
+    const copied = await copiedText(driver);
+    assert.equal(copied.slice(0, copied.indexOf('\n// The frame: ')), `// The state the frame starts in:\n${state.text}`,
+      'Copy gives another state than the panel shows');
+    let panel = await panelState(driver);
+    assert.deepEqual([panel.rows[1].expanded, panel.rows[1].selected], ['true', 'true'], 'the dots\' draw open and chosen');
+    assert.equal(colouredPixels(await canvasPicture(driver)), 0, 'resized, the picture is the chosen dots alone');
+
+    // Turning, with the dots chosen: each frame's model-view is shown.
+    const framesBefore = state.frames;
+    await new Player(driver, { steps: [] }, log).run({ verb: 'menu', entries: ['Rotate'], line: 0 });
+    const turns = new Set();
+    for (let frames = framesBefore; turns.size < 3;) {
+      state = await waitInPage(driver, 'a turned frame', (after) => window.Module.trianglade.frames() > after, frames)
+        .then(() => shownState(driver));
+      assertFramesState(state, `turning, frame ${state.frames}`);
+      turns.add(Math.round(Math.atan2(state.modelView[1], state.modelView[0]) * 180 / Math.PI));
+      frames = state.frames;
+    }
+    await new Player(driver, { steps: [] }, log).run({ verb: 'menu', entries: ['Rotate'], line: 0 });
+    state = await waitInPage(driver, 'the drawing standing', () => {
+      const program = window.Module.trianglade;
+      return { done: !program.turning() && program.settled() };
+    }).then(() => shownState(driver));
+    assertFramesState(state, 'stopped');
+    const degrees = Math.atan2(state.modelView[1], state.modelView[0]) * 180 / Math.PI;
+    const turn = await driver.evaluate(() => window.Module.trianglade.turn());
+    assert.ok(Math.abs(((degrees + 360) % 360) - turn) < 0.01 && turn !== 0,
+      `the model-view shown turns by ${degrees} degrees, the drawing by ${turn}`);
+    panel = await panelState(driver);
+    assert.deepEqual([panel.rows[1].expanded, panel.rows[1].selected], ['true', 'true'], 'turned, the dots\' draw open and chosen');
+    log(`the state followed the resize and ${turns.size} turned frames (${[...turns].join(', ')} degrees); it stands at ${turn}`);
   },
 };
 

@@ -273,19 +273,24 @@ function TriangladeCallsPanel(program, button) {
   }
 
   // A frame drawn by the program: a new one is shown whole, with its new
-  // calls marked; the same one again keeps the call chosen.
+  // calls marked; the same calls again keep the call chosen and the draws
+  // open. The state shown is always the frame's own: a reshape or a tick of
+  // the rotation changes it and not the calls.
   function onFrame() {
     if (panel.hidden) return;
     const now = describe();
+    const state = stateText(record.start().slice());
+    if (statePre.textContent != state) statePre.textContent = state;
     if (frame && now.segments.length == frame.segments.length &&
       now.segments.every((s, i) => sameSegment(now, s, frame, frame.segments[i]))) {
+      frame.state = state;
       if (chosen >= 0) replay();
       return;
     }
     now.marks = frame ? markNew(now, frame) : new Uint8Array(now.count);
     now.words = now.words.slice();
     now.numbers = new Float64Array(now.words.buffer);
-    statePre.textContent = now.state = stateText(record.start().slice());
+    now.state = state;
     frame = now;
     chosen = -1;
     build();
