@@ -7,11 +7,19 @@
 // the page to its service worker, which keeps the page's files so that the
 // page opens with no network after its first visit. A link with embed in
 // its fragment shows the drawing alone, for a lesson's page to frame. The
-// Calls panel's script and style load only when it is first opened.
+// Calls panel's script and style load only when it is first opened. While
+// the last pointer on the page was a finger, the page is marked touching,
+// so that a button a finger tapped does not keep the hover colour, which a
+// touch screen beside a mouse gives it until the mouse moves.
 var TriangladePage = { parts: [] };
 (function () {
   'use strict';
   if (/^#(.*&)?embed(&|$)/.test(location.hash)) document.documentElement.classList.add('embed');
+  ['pointerdown', 'pointermove'].forEach(function (type) {
+    document.addEventListener(type, function (event) {
+      document.documentElement.classList.toggle('touching', event.pointerType == 'touch');
+    }, { capture: true, passive: true });
+  });
   var canvas = document.getElementById('canvas');
   var problem = document.getElementById('problem');
 
