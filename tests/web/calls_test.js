@@ -19,7 +19,7 @@ import { openPage } from './support/session.js';
 import { runCase, waitInPage } from './support/page_state.js';
 import { Player, clickCanvas } from './support/player.js';
 import { readScene } from './support/scene.js';
-import { canvasPicture, differingPixels, onlyDotsFailures, samePicture } from './support/picture.js';
+import { canvasPicture, colorNear, differingPixels, onlyDotsFailures, samePicture } from './support/picture.js';
 
 const { values: options } = parseArgs({
   options: {
@@ -157,6 +157,41 @@ function colouredPixels(picture) {
     if (Math.max(r, g, b) - Math.min(r, g, b) > 3) count++;
   }
   return count;
+}
+
+// A picture with the black pixels of another (its dots and outlines, which
+// the program draws over every fill) laid over it.
+function withBlackOf(picture, over) {
+  const data = picture.data.slice();
+  for (let i = 0; i < data.length; i += 4) {
+    if (colorNear((over.data[i] << 16) | (over.data[i + 1] << 8) | over.data[i + 2], 0)) data.set(over.data.subarray(i, i + 4), i);
+  }
+  return { ...picture, data };
+}
+
+// The picture at each glVertex3d of the newest primitive's draw of a pass:
+// the draw's line reached from the top with the keys, opened, then each of
+// its calls chosen in turn down to its glEnd.
+async function picturesAtVertices(driver, pass) {
+  const activeRow = async () => {
+    const state = await panelState(driver);
+    return { state, row: state.rows.find((row) => row.id === state.active) };
+  };
+  await focusTree(driver);
+  await driver.key('Home');
+  for (let at = await activeRow(); !at.row.text.startsWith(`${pass}:`); at = await activeRow()) await driver.key('ArrowDown');
+  await driver.key('ArrowRight');
+  await driver.key('ArrowRight');
+  const pictures = [];
+  for (let at = await activeRow(); at.row.text !== 'glEnd();'; at = await activeRow()) {
+    if (at.row.text.startsWith('glVertex3d(')) {
+      assert.equal(at.row.selected, 'true', `${pass}: ${at.row.text} is not chosen`);
+      assert.match(at.state.where, /drawn up to call \d+\. Escape/);
+      pictures.push(await canvasPicture(driver));
+    }
+    await driver.key('ArrowDown');
+  }
+  return pictures;
 }
 
 async function focusTree(driver) {
@@ -300,6 +335,34 @@ const cases = {
       ...fan.map(([x, y]) => ({ verb: 'press', x, y })), { verb: 'enter' }]);
     assertSamePicture(fanWhole, await canvasPicture(driver), 'up to the newest primitive\'s fill against the fan alone');
     log('the first draw shows the fan\'s dots alone, its fill the fan alone (0 pixels off), the last call the live picture');
+  },
+
+  // A call inside a draw: the frame up to exactly that vertex. In the fan's
+  // dots, only the dots up to it; in the fan's fill, its dots and outline
+  // (the black of a fresh program given the whole fan) over the fill a
+  // fresh program draws of the fan's vertices up to it.
+  async 'scrub-vertices'(session) {
+    const { driver } = session;
+    await drawFanOverStrip(driver);
+    await openPanel(driver);
+    const dots = await picturesAtVertices(driver, 'dots');
+    const fills = await picturesAtVertices(driver, 'fill');
+    assert.deepEqual([dots.length, fills.length], [fan.length, fan.length], 'a glVertex3d row for each of the fan\'s vertices');
+    dots.forEach((picture, k) => {
+      const failures = onlyDotsFailures(picture, fan.slice(0, k + 1));
+      assert.equal(failures, null, `up to the dots' vertex ${k + 1}: ${failures}`);
+    });
+    const fanSteps = (k) => [{ verb: 'menu', path: ['Primitives', 'Triangle Fan'] }, { verb: 'menu', path: ['Colors', 'Blue'] },
+      ...fan.slice(0, k).map(([x, y]) => ({ verb: 'press', x, y }))];
+    await loadSteps(driver, [...fanSteps(fan.length), { verb: 'enter' }]);
+    const wholeFan = await canvasPicture(driver);
+    for (let k = 1; k <= fan.length; k++) {
+      await loadSteps(driver, fanSteps(k));
+      const expected = withBlackOf(await canvasPicture(driver), wholeFan);
+      assertSamePicture(fills[k - 1], expected, `up to the fill's vertex ${k} against a fresh fan of ${k} vertices`);
+    }
+    assertSamePicture(fills.at(-1), wholeFan, 'up to the fill\'s last vertex against the whole fan');
+    log(`each of the ${fan.length} vertices of the fan's dots and of its fill draws the frame up to it, 0 pixels off`);
   },
 
   // 100 primitives of 100 vertices: the panel opens, goes to its end and
