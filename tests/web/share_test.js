@@ -564,6 +564,16 @@ const cases = {
         await waitForFirstFrame(driver);
         await dropFile(driver, 'dropped.scene', saved.data);
         await same('the file dropped');
+        // What the page says of the drawing a file opened, by its steps.
+        for (const row of [{ steps: [{ verb: 'press', x: 10, y: 10 }], says: '1 step' }, { steps, says: `${steps.length} steps` }]) {
+          const file = path.join(downloads, `steps-${row.steps.length}.scene`);
+          fs.writeFileSync(file, drawing.write(row.steps));
+          await openWithButton(session, file);
+          await waitForRebuilt(driver, row.steps.length, `a drawing of ${row.says} opened`);
+          const said = await driver.evaluate(() => document.getElementById('share-status').textContent);
+          assert.equal(said, `The drawing of the file is open: ${row.says}.`, `a drawing of ${row.says} opened`);
+          log(`a file of ${row.says}: "${said}"`);
+        }
 
         await driver.evaluate(watchPage);
         for (const row of badFiles(path.join(options.page, 'icon-192.png'), sceneFile('triangle'))) {
