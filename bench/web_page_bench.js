@@ -6,8 +6,11 @@
 // to the moment the page hands the file to the browser through its
 // download link), then Lighthouse's performance with its mobile and its
 // desktop preset, the median of 3 runs each. Prints one "name=value" line
-// per figure for scripts/bench.sh. Firefox needs DISPLAY (an X server) for
-// WebGL.
+// per figure for scripts/bench.sh. Each press is aimed at the button where
+// the page shows it just then, as a hand finds it; a press that misses the
+// button, or gives no file, fails the benchmark (a message on stderr, a
+// non-zero exit) rather than becoming a figure. Firefox needs DISPLAY (an X
+// server) for WebGL.
 // Usage: node bench/web_page_bench.js PAGE_DIR
 import fs from 'node:fs';
 import os from 'node:os';
@@ -35,10 +38,11 @@ const note = (text) => console.error(text);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
-function printPresses(name, times, missed) {
-  print(`${name}.presses`, times.length + missed);
-  print(`${name}.missed`, missed);
-  if (!times.length) return;
+// Stops the benchmark: a press that missed measures nothing.
+class Missed extends Error {}
+
+function printPresses(name, times) {
+  print(`${name}.presses`, times.length);
   print(`${name}.median_ms`, median(times).toFixed(1));
   print(`${name}.worst_ms`, Math.max(...times).toFixed(1));
   print(`${name}.over_100ms`, times.filter((time) => time >= 100).length);
@@ -73,6 +77,19 @@ async function saveButtonCentre(page) {
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 }
 
+// Fails unless press i (from 0) reached Save PNG, its pointerdown seen by
+// the page, and what is under the point where it was aimed otherwise.
+async function checkPressed(page, i, at, browser) {
+  const facts = await page.evaluate(({ x, y }) => {
+    const under = document.elementFromPoint(x, y);
+    return { presses: window.saves.length, under: under ? under.id || under.tagName.toLowerCase() : 'nothing' };
+  }, at);
+  if (facts.presses !== i + 1) {
+    throw new Missed(`Save PNG in ${browser}: press ${i + 1} of ${presses}, at ${at.x}, ${at.y}, missed the button ` +
+      `(${facts.presses} presses reached it; under the point: ${facts.under})`);
+  }
+}
+
 // The i-th vertex: on a grid inside the canvas, wherever the page puts it.
 async function placeVertex(page, i) {
   const box = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
@@ -87,26 +104,26 @@ async function benchChromiumSave() {
   try {
     const { page } = session;
     await page.evaluate(watchSaves);
-    const at = await saveButtonCentre(page);
     const times = [];
-    let missed = 0;
     for (let i = 0; i < presses; i++) {
       await placeVertex(page, i);
       const download = page.waitForEvent('download', { timeout: pressTimeoutMs });
+      download.catch(() => {});
       await sleep(pressGapMs);
+      const at = await saveButtonCentre(page);
       const start = performance.now();
       await page.mouse.click(at.x, at.y);
-      try {
-        const file = await download;
-        times.push(performance.now() - start);
-        await file.delete();
-      } catch {
-        missed++;
-      }
+      await checkPressed(page, i, at, 'Chromium');
+      const file = await download.catch(() => {
+        throw new Missed(`Save PNG in Chromium: press ${i + 1} of ${presses} gave no download within ${pressTimeoutMs} ms`);
+      });
+      times.push(performance.now() - start);
+      await file.delete();
     }
-    printPresses('web.save_png.chromium', times, missed);
-    const handed = (await pageSaves(page)).filter((time) => time !== null);
-    printPresses('web.save_png.chromium.page', handed, presses - handed.length);
+    printPresses('web.save_png.chromium', times);
+    const handed = await pageSaves(page);
+    if (handed.includes(null)) throw new Missed(`Save PNG in Chromium: press ${handed.indexOf(null) + 1} handed no file`);
+    printPresses('web.save_png.chromium.page', handed);
   } finally {
     await session.close();
   }
@@ -123,18 +140,21 @@ async function benchFirefoxSave() {
   try {
     const page = session.driver.native;
     await page.evaluate(watchSaves);
-    const at = await saveButtonCentre(page);
     for (let i = 0; i < presses; i++) {
       await placeVertex(page, i);
       await sleep(pressGapMs);
+      const at = await saveButtonCentre(page);
       await page.mouse.click(at.x, at.y);
+      await checkPressed(page, i, at, 'Firefox');
       const deadline = Date.now() + pressTimeoutMs;
-      while ((await page.evaluate(() => window.saves.at(-1)?.handed ?? null)) === null && Date.now() < deadline) {
+      while ((await page.evaluate((press) => window.saves[press].handed, i)) === null) {
+        if (Date.now() > deadline) {
+          throw new Missed(`Save PNG in Firefox: press ${i + 1} of ${presses} handed no file within ${pressTimeoutMs} ms`);
+        }
         await sleep(5);
       }
     }
-    const handed = (await pageSaves(page)).filter((time) => time !== null);
-    printPresses('web.save_png.firefox', handed, presses - handed.length);
+    printPresses('web.save_png.firefox', await pageSaves(page));
     note(`Firefox saved ${fs.readdirSync(downloads).filter((name) => name.endsWith('.png')).length} files`);
   } finally {
     await session.close();
@@ -157,6 +177,11 @@ async function benchLighthouse(preset) {
   }
 }
 
-await benchChromiumSave();
-await benchFirefoxSave();
-for (const preset of ['mobile', 'desktop']) await benchLighthouse(preset);
+try {
+  await benchChromiumSave();
+  await benchFirefoxSave();
+  for (const preset of ['mobile', 'desktop']) await benchLighthouse(preset);
+} catch (error) {
+  note(`web_page_bench: FAILED: ${error instanceof Missed ? error.message : error.stack}`);
+  process.exit(1);
+}

@@ -154,9 +154,11 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
     split("Chromium, press to download event|Firefox ESR, press to the page handing over the file", clock, "|")
     for (b = 1; b <= 2; ++b) {
       p = "web.save_png." browserName[b]
-      printf "| Save PNG, %s presses in %s: median / worst (presses over 100 ms; missed) | %s / %s ms (%s; %s) | < 100 ms | %s |\n", \
-        value[p ".presses"], clock[b], value[p ".median_ms"], value[p ".worst_ms"], value[p ".over_100ms"], value[p ".missed"], \
-        yes(value[p ".missed"] == 0 && value[p ".worst_ms"] + 0 < 100)
+      # Every press reached the button and gave its file: a miss fails
+      # web_page_bench.js, and so this script.
+      printf "| Save PNG, %s presses in %s: median / worst (presses over 100 ms) | %s / %s ms (%s) | < 100 ms | %s |\n", \
+        value[p ".presses"], clock[b], value[p ".median_ms"], value[p ".worst_ms"], value[p ".over_100ms"], \
+        yes(value[p ".worst_ms"] + 0 < 100)
     }
     # The goal is for phones: that preset slows the CPU and the network.
     split("mobile desktop", preset, " ")

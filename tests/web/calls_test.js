@@ -159,6 +159,41 @@ function colouredPixels(picture) {
   return count;
 }
 
+// A picture with the black pixels of another (its dots and outlines, which
+// the program draws over every fill) laid over it.
+function withBlackOf(picture, over) {
+  const data = picture.data.slice();
+  for (let i = 0; i < data.length; i += 4) {
+    if (colorNear((over.data[i] << 16) | (over.data[i + 1] << 8) | over.data[i + 2], 0)) data.set(over.data.subarray(i, i + 4), i);
+  }
+  return { ...picture, data };
+}
+
+// The picture at each glVertex3d of the newest primitive's draw of a pass:
+// the draw's line reached from the top with the keys, opened, then each of
+// its calls chosen in turn down to its glEnd.
+async function picturesAtVertices(driver, pass) {
+  const activeRow = async () => {
+    const state = await panelState(driver);
+    return { state, row: state.rows.find((row) => row.id === state.active) };
+  };
+  await focusTree(driver);
+  await driver.key('Home');
+  for (let at = await activeRow(); !at.row.text.startsWith(`${pass}:`); at = await activeRow()) await driver.key('ArrowDown');
+  await driver.key('ArrowRight');
+  await driver.key('ArrowRight');
+  const pictures = [];
+  for (let at = await activeRow(); at.row.text !== 'glEnd();'; at = await activeRow()) {
+    if (at.row.text.startsWith('glVertex3d(')) {
+      assert.equal(at.row.selected, 'true', `${pass}: ${at.row.text} is not chosen`);
+      assert.match(at.state.where, /drawn up to call \d+\. Escape/);
+      pictures.push(await canvasPicture(driver));
+    }
+    await driver.key('ArrowDown');
+  }
+  return pictures;
+}
+
 async function focusTree(driver) {
   await driver.evaluate(() => document.querySelector('#calls-panel [role="tree"]').focus());
 }
@@ -272,6 +307,39 @@ async function pressWithControl(driver, key) {
   await driver.keyUp('Control');
 }
 
+// The state the panel shows, beside the state the layer's record holds
+// for the last frame (record.js: the viewport's words, the projection's
+// and the model-view's floats), read at one moment.
+const shownState = (driver) => driver.evaluate(() => {
+  const start = window.Module.trianglade.record.current().start;
+  const floats = new Float32Array(start.buffer, start.byteOffset, start.length);
+  return {
+    text: document.querySelector('#calls-panel pre').textContent,
+    viewport: Array.from(start.subarray(42, 46), (word) => word | 0),
+    projection: Array.from(floats.subarray(0, 16)), modelView: Array.from(floats.subarray(16, 32)),
+    frames: window.Module.trianglade.frames(), settled: window.Module.trianglade.settled(),
+    turning: window.Module.trianglade.turning(),
+  };
+});
+
+// The numbers of the glLoadMatrixf after glMatrixMode(GL_name) in a state's text.
+function matrixIn(text, name) {
+  const lines = text.split('\n');
+  const load = /^glLoadMatrixf\(\(const GLfloat\[16\]\)\{(.*)\}\);$/.exec(lines[lines.indexOf(`glMatrixMode(GL_${name});`) + 1]);
+  assert.ok(load, `no matrix after glMatrixMode(GL_${name}) in:\n${text}`);
+  return load[1].split(', ').map(Number);
+}
+
+// The panel's state is the record's, number for number (each written as
+// the shortest that reads as the same float).
+function assertFramesState(state, what) {
+  assert.ok(state.text.split('\n').includes(`glViewport(${state.viewport.join(', ')});`),
+    `${what}: the record's viewport is ${state.viewport.join(', ')}; the panel says:\n${state.text}`);
+  for (const [name, matrix] of [['PROJECTION', state.projection], ['MODELVIEW', state.modelView]]) {
+    assert.deepEqual(matrixIn(state.text, name).map(Math.fround), matrix, `${what}: the ${name} matrix shown is not the frame's`);
+  }
+}
+
 const rowsOf = (state) => state.rows.map((row) => [row.text.split('(')[0].split(':')[0], row.level, row.place, row.of,
   row.expanded]);
 
@@ -353,6 +421,34 @@ const cases = {
       ...fan.map(([x, y]) => ({ verb: 'press', x, y })), { verb: 'enter' }]);
     assertSamePicture(fanWhole, await canvasPicture(driver), 'up to the newest primitive\'s fill against the fan alone');
     log('the first draw shows the fan\'s dots alone, its fill the fan alone (0 pixels off), the last call the live picture');
+  },
+
+  // A call inside a draw: the frame up to exactly that vertex. In the fan's
+  // dots, only the dots up to it; in the fan's fill, its dots and outline
+  // (the black of a fresh program given the whole fan) over the fill a
+  // fresh program draws of the fan's vertices up to it.
+  async 'scrub-vertices'(session) {
+    const { driver } = session;
+    await drawFanOverStrip(driver);
+    await openPanel(driver);
+    const dots = await picturesAtVertices(driver, 'dots');
+    const fills = await picturesAtVertices(driver, 'fill');
+    assert.deepEqual([dots.length, fills.length], [fan.length, fan.length], 'a glVertex3d row for each of the fan\'s vertices');
+    dots.forEach((picture, k) => {
+      const failures = onlyDotsFailures(picture, fan.slice(0, k + 1));
+      assert.equal(failures, null, `up to the dots' vertex ${k + 1}: ${failures}`);
+    });
+    const fanSteps = (k) => [{ verb: 'menu', path: ['Primitives', 'Triangle Fan'] }, { verb: 'menu', path: ['Colors', 'Blue'] },
+      ...fan.slice(0, k).map(([x, y]) => ({ verb: 'press', x, y }))];
+    await loadSteps(driver, [...fanSteps(fan.length), { verb: 'enter' }]);
+    const wholeFan = await canvasPicture(driver);
+    for (let k = 1; k <= fan.length; k++) {
+      await loadSteps(driver, fanSteps(k));
+      const expected = withBlackOf(await canvasPicture(driver), wholeFan);
+      assertSamePicture(fills[k - 1], expected, `up to the fill's vertex ${k} against a fresh fan of ${k} vertices`);
+    }
+    assertSamePicture(fills.at(-1), wholeFan, 'up to the fill\'s last vertex against the whole fan');
+    log(`each of the ${fan.length} vertices of the fan's dots and of its fill draws the frame up to it, 0 pixels off`);
   },
 
   // 100 primitives of 100 vertices: the panel opens, goes to its end and
@@ -705,6 +801,64 @@ const cases = {
     await waitForChanges(driver, 'reset', null);
     assertSamePicture(await canvasPicture(driver), live, 'after Reset');
     log('F2, Enter and a double-click open the editor, Escape leaves it; named fields, the ten modes, repeat and Delete');
+  },
+
+  // The state above the calls is the frame's own when a frame makes the
+  // same calls as the one before: after the window is resized (its
+  // viewport and projection, in the text and in Copy's) and at each tick
+  // of Rotate (its model-view, turned), with the draw opened and the call
+  // chosen kept.
+  async 'state-follows'(session) {
+    const { driver } = session;
+    await drawTriangleAndStrip(driver);
+    await openPanel(driver);
+    await driver.key('Home');
+    await driver.key('ArrowDown');
+    await driver.key('ArrowRight');
+    let state = await shownState(driver);
+    assertFramesState(state, 'opened');
+    assert.deepEqual(state.viewport, [0, 0, 512, 512]);
+    // The grip, by keys: 16 pixels a press.
+    await driver.evaluate(() => document.getElementById('resize-grip').focus());
+    for (let i = 0; i < 5; i++) await driver.key('ArrowLeft');
+    state = await waitInPage(driver, 'a frame at 432 x 512', () => {
+      const start = window.Module.trianglade.record.current().start;
+      return { done: start[44] == 432 && start[45] == 512 && window.Module.trianglade.settled() };
+    }).then(() => shownState(driver));
+    assertFramesState(state, 'resized to 432 x 512');
+    // The shorter side spans -1 to 1: the height is 512 / 432 of it.
+    assert.deepEqual(state.projection, [1, 0, 0, 0, 0, 432 / 512, 0, 0, 0, 0, Math.fround(-0.2), 0, 0, 0, -1, 1]);
+    const copied = await copiedText(driver);
+    assert.equal(copied.slice(0, copied.indexOf('\n// The frame: ')), `// The state the frame starts in:\n${state.text}`,
+      'Copy gives another state than the panel shows');
+    let panel = await panelState(driver);
+    assert.deepEqual([panel.rows[1].expanded, panel.rows[1].selected], ['true', 'true'], 'the dots\' draw open and chosen');
+    assert.equal(colouredPixels(await canvasPicture(driver)), 0, 'resized, the picture is the chosen dots alone');
+
+    // Turning, with the dots chosen: each frame's model-view is shown.
+    const framesBefore = state.frames;
+    await new Player(driver, { steps: [] }, log).run({ verb: 'menu', entries: ['Rotate'], line: 0 });
+    const turns = new Set();
+    for (let frames = framesBefore; turns.size < 3;) {
+      state = await waitInPage(driver, 'a turned frame', (after) => window.Module.trianglade.frames() > after, frames)
+        .then(() => shownState(driver));
+      assertFramesState(state, `turning, frame ${state.frames}`);
+      turns.add(Math.round(Math.atan2(state.modelView[1], state.modelView[0]) * 180 / Math.PI));
+      frames = state.frames;
+    }
+    await new Player(driver, { steps: [] }, log).run({ verb: 'menu', entries: ['Rotate'], line: 0 });
+    state = await waitInPage(driver, 'the drawing standing', () => {
+      const program = window.Module.trianglade;
+      return { done: !program.turning() && program.settled() };
+    }).then(() => shownState(driver));
+    assertFramesState(state, 'stopped');
+    const degrees = Math.atan2(state.modelView[1], state.modelView[0]) * 180 / Math.PI;
+    const turn = await driver.evaluate(() => window.Module.trianglade.turn());
+    assert.ok(Math.abs(((degrees + 360) % 360) - turn) < 0.01 && turn !== 0,
+      `the model-view shown turns by ${degrees} degrees, the drawing by ${turn}`);
+    panel = await panelState(driver);
+    assert.deepEqual([panel.rows[1].expanded, panel.rows[1].selected], ['true', 'true'], 'turned, the dots\' draw open and chosen');
+    log(`the state followed the resize and ${turns.size} turned frames (${[...turns].join(', ')} degrees); it stands at ${turn}`);
   },
 };
 

@@ -19,6 +19,7 @@ import { Player, canvasOrigin, clickCanvas, openMenus, pollPicture, waitForMenus
 import { TouchPlayer, longPress } from './support/touch_player.js';
 import { readScene } from './support/scene.js';
 import { assertAxeClean } from './support/axe.js';
+import { assertTargetsStill } from './support/still_targets.js';
 import {
   canvasPicture, colorNear, differingPixels, hex, locateMarker, pixelAt, probeFailures, readPpm, samePicture,
   screenshotPicture, writePng,
@@ -249,6 +250,75 @@ const cases = {
       await pollPicture(driver, (picture) => (samePicture(picture, before) ? null
         : `${differingPixels(picture, before)} pixels differ from the drawing before the turn`), 'turned back');
       log('turned back: the same picture');
+    },
+  },
+
+  // A phone: Finish, the step bar, the buttons under it and the grip
+  // stand still under a finger while a drawing is made, opened, stepped
+  // through and cleared (the phone's own layout: targets of a finger's
+  // size, the rows beside the drawing on a phone on its side).
+  'phone-targets': {
+    open: () => {
+      const [width, height] = phoneScreen();
+      return { touch: true, mobile: true, viewport: { width, height }, windowSize: null };
+    },
+    async run(session) {
+      const { driver } = session;
+      await assertTargetsStill(driver, { player: new TouchPlayer(driver, { steps: [] }, log),
+        press: (x, y) => driver.touch.tap(x, y), log });
+    },
+  },
+
+  // A finger does not hover, also on a touch screen beside a mouse (the
+  // browser's pointer a mouse, which hovers; the finger's taps through
+  // Chromium's touch input): Finish and a step button, tapped, keep the
+  // hover state a tap gives them but look as the buttons no finger touched;
+  // the mouse over them still gets the hover colours.
+  'touch-hover': {
+    open: { touch: false },
+    async run(session) {
+      const { driver } = session;
+      const tap = async (x, y) => {
+        await driver.touch.send('touchStart', [{ x, y }]);
+        await driver.touch.send('touchEnd', []);
+      };
+      const boxOf = (id) => driver.evaluate((which) => document.getElementById(which).getBoundingClientRect().toJSON(), id);
+      const centreOf = async (id) => {
+        const box = await boxOf(id);
+        return [box.x + box.width / 2, box.y + box.height / 2];
+      };
+      const looks = (ids) => driver.evaluate((which) => which.map((id) => {
+        const element = document.getElementById(id);
+        const style = getComputedStyle(element);
+        return { id, hovered: element.matches(':hover'), background: style.backgroundColor, color: style.color };
+      }), ids);
+      assert.ok(await driver.evaluate(() => matchMedia('(hover: hover)').matches), 'the browser\'s pointer does not hover');
+      const canvas = await boxOf('canvas');
+      for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await tap(canvas.x + x, canvas.y + y);
+      await waitFor('three tapped vertices', () => driver.evaluate(() => ({ done: window.Module.trianglade.count() == 3 })));
+      // Each tap's work done (Finish: an Enter among the steps; a step back:
+      // the step before the last shown), and the tap's hover state given.
+      const rows = [
+        { tapped: 'finish', like: 'save-png', done: () => window.Module.trianglade.count() == 4 },
+        { tapped: 'step-back', like: 'step-first', done: () => window.Module.trianglade.shown() == 3 },
+      ];
+      for (const row of rows) {
+        await tap(...(await centreOf(row.tapped)));
+        await waitFor(`${row.tapped} tapped`, async () => ({ done: await driver.evaluate(row.done) }));
+        await waitFor(`${row.tapped} in the tap's hover state`, async () => ({ done: (await looks([row.tapped]))[0].hovered }));
+        const [tapped, like] = await looks([row.tapped, row.like]);
+        assert.deepEqual([tapped.background, tapped.color], [like.background, like.color],
+          `${row.tapped}, tapped, does not look as ${row.like}: ${JSON.stringify([tapped, like])}`);
+        log(`${row.tapped} tapped: ${tapped.background} on ${tapped.color}, as ${row.like}`);
+      }
+      for (const row of rows) {
+        await driver.move(...(await centreOf(row.tapped)));
+        const hovered = await waitFor(`the mouse over ${row.tapped}`, async () => {
+          const [over, like] = await looks([row.tapped, row.like]);
+          return { over, like, done: over.hovered && over.background !== like.background };
+        });
+        log(`the mouse over ${row.tapped}: ${hovered.over.background}, not ${hovered.like.background}`);
+      }
     },
   },
 

@@ -7,7 +7,11 @@ import assert from 'node:assert/strict';
 import { parseArgs } from 'node:util';
 import { openPage, pageFiles, waitForFirstFrame } from './support/session.js';
 import { probeFailures } from './support/picture.js';
-import { canvasOrigin, clickCanvas, pollPicture, shiftF10, waitForMenus as waitForMenusOpen } from './support/player.js';
+import {
+  Player, canvasOrigin, clickCanvas, pollPicture, shiftF10, waitForMenus as waitForMenusOpen,
+} from './support/player.js';
+import { assertTargetsStill } from './support/still_targets.js';
+import { waitInPage } from './support/page_state.js';
 
 const { values: options } = parseArgs({
   options: { browser: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' }, case: { type: 'string' } },
@@ -16,6 +20,7 @@ const { values: options } = parseArgs({
 const csp = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+const log = (text) => console.log(`${options.case}: ${text}`);
 const waitForMenus = (driver, count) => waitForMenusOpen(driver, count, 'the menus');
 
 const focused = (driver) => driver.evaluate(() => {
@@ -236,6 +241,78 @@ const cases = {
     assert.deepEqual(size, [544, 496]);
     // The dot pressed at the centre stays at the centre of the new shape.
     await waitForProbes(driver, [{ x: 271, y: 247, color: 0x000000 }, { x: 256, y: 256, color: 0xffffff }]);
+  },
+
+  // Describe pressed again on the same drawing is said again: each press
+  // (the button twice, then the D key) empties the line a screen reader
+  // hears, a frame shows it empty, and then it holds the words, exactly.
+  // A MutationObserver sees the line's words go and come; a ResizeObserver,
+  // which runs as a frame is laid out, sees what each frame showed.
+  async 'describe-again'(session) {
+    const { driver } = session;
+    for (const [x, y] of [[100, 400], [400, 400], [250, 100]]) await clickCanvas(driver, x, y);
+    await waitInPage(driver, 'the triangle drawn', () => window.Module.trianglade.count() == 3 && window.Module.trianglade.settled());
+    const words = 'The drawing has 1 primitive, newest first: separate triangles of 3 vertices, red, in progress, 1 triangle.';
+    await driver.evaluate(() => {
+      const line = document.getElementById('description');
+      window.heard = { texts: [], frames: [] };
+      new MutationObserver(() => window.heard.texts.push(line.textContent))
+        .observe(line, { childList: true, characterData: true, subtree: true });
+      new ResizeObserver(() => window.heard.frames.push({ text: line.textContent, height: line.getBoundingClientRect().height }))
+        .observe(line);
+    });
+    const describe = async () => {
+      const box = await driver.evaluate(() => document.getElementById('describe').getBoundingClientRect().toJSON());
+      await driver.click(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    const presses = [
+      ['Describe', describe],
+      ['Describe again', describe],
+      ['D in the drawing area', async () => {
+        await driver.evaluate(() => document.getElementById('canvas').focus());
+        await driver.key('d');
+      }],
+    ];
+    for (const [what, press] of presses) {
+      const from = await driver.evaluate(() => ({ texts: window.heard.texts.length, frames: window.heard.frames.length,
+        text: document.getElementById('description').textContent }));
+      await press();
+      const heard = await waitInPage(driver, `the words after ${what}`, ({ texts, frames, expected }) => {
+        const seen = { texts: window.heard.texts.slice(texts), frames: window.heard.frames.slice(frames) };
+        return { ...seen, done: seen.texts.at(-1) === expected && seen.frames.at(-1)?.text === expected };
+      }, { ...from, expected: words }).catch(async (error) => {
+        throw new Error(`${error.message}: the line holds "${await driver.evaluate(() =>
+          document.getElementById('description').textContent)}"`);
+      });
+      const spoken = (text) => text.replace(/\s+/g, ' ').trim();
+      // What a screen reader takes from the line, from before the press.
+      const said = [from.text, ...heard.texts].map(spoken);
+      assert.ok(said.slice(0, -1).includes(''), `${what}: the line went from "${from.text}" to its words without a ` +
+        `change a screen reader hears (${JSON.stringify(heard.texts)})`);
+      const emptyFrame = heard.frames.findIndex((frame) => frame.text === '' && frame.height === 0);
+      assert.ok(emptyFrame >= 0 && emptyFrame < heard.frames.length - 1,
+        `${what}: no frame showed the line empty before its words (${JSON.stringify(heard.frames)})`);
+      assert.equal(await driver.evaluate(() => document.getElementById('description').textContent), words, what);
+    }
+    log('each of three presses emptied the line, showed it empty, then gave the same words');
+  },
+
+  // Finish, the step bar, the buttons under it and the grip stand still
+  // while a drawing is made, opened, stepped through and cleared, on a
+  // desktop's screen, a phone's on its side (the rows beside the drawing)
+  // and, where the engine makes its page that narrow (MiniBrowser's is
+  // never under about 450 pixels), upright phones' widths.
+  async 'targets-still'(session) {
+    const { driver } = session;
+    const screens = [[1280, 1024], [844, 390], ...(options.browser === 'webkit' ? [] : [[390, 844], [320, 568]])];
+    for (const [width, height] of screens) {
+      await driver.setViewport(width, height);
+      await driver.reload();
+      await waitForFirstFrame(driver, 1, null);
+      const said = (text) => log(`at ${width} x ${height}: ${text}`);
+      await assertTargetsStill(driver, { player: new Player(driver, { steps: [] }, said), press: (x, y) => driver.click(x, y),
+        log: said });
+    }
   },
 };
 

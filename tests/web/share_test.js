@@ -212,6 +212,25 @@ const pageWatch = (driver) => driver.evaluate(() => ({
   images: document.querySelectorAll('img').length,
 }));
 
+// Share pressed, and the link it gave. Embedded, the page shows no Share,
+// and its action is taken from a script: the browser may then refuse the
+// clipboard, and the link is read where the page put it for copying.
+async function shareFromPage(driver, embedded) {
+  if (!embedded) {
+    const at = await centreOf(driver, 'share');
+    await driver.click(at.x, at.y);
+    return (await takeSharedLink(driver)).link;
+  }
+  await driver.evaluate(() => document.getElementById('share').click());
+  const given = await waitFor('the link Share gave', () => driver.evaluate(() => {
+    const sharing = window.testSharing || [];
+    const said = document.getElementById('share-status').textContent;
+    const done = said !== '' && sharing.every((entry) => entry.answer !== 'none yet');
+    return { done, said, link: /is copied/.test(said) ? sharing.at(-1)?.text : document.getElementById('share-link').value };
+  }));
+  return given.link;
+}
+
 // The scripts the page's own markup and page.js put in it, in that order.
 const pageScripts = drawingFiles.filter((name) => name.endsWith('.js'));
 
@@ -434,6 +453,58 @@ const cases = {
     },
   },
 
+  // Share on a page that a link opened gives the page's own address with
+  // one "#" and the drawing the page shows: opened from a drawing's link,
+  // from an embedded one (where no Share shows, its action all the same),
+  // or reaching either by a hash change. The link's drawing has the same
+  // steps, and a fresh page opened on it rebuilds them to the same picture.
+  'from-link': {
+    async run() {
+      const fan = sceneDrawing(sceneFile('kind_fan')).steps;
+      const readme = sceneDrawing(sceneFile(mouseScene)).steps;
+      const rows = [
+        { name: 'opened from #drawing=', open: [fan, false] },
+        { name: 'opened from #embed&drawing=', open: [readme, true], embedded: true },
+        { name: 'after a hash change to #drawing=', open: [fan, false], change: [readme, false] },
+        { name: 'after a hash change to #embed&drawing=', open: [readme, false], change: [fan, true] },
+      ];
+      for (const row of rows) {
+        const [steps] = row.change ?? row.open;
+        const session = await openPage(engine, options.page, {
+          viewport: screens.desktop, beforeLoad: recordSharing, waitForProgram: false, hash: await linkHash(...row.open),
+        });
+        const { link, picture } = await using(session, row.name, async () => {
+          const { driver } = session;
+          await waitForRebuilt(driver, row.open[0].length, `${row.name}: the link opened`);
+          if (row.change) {
+            const hash = await linkHash(...row.change);
+            await driver.evaluate((fragment) => { location.hash = fragment; }, hash);
+            await waitForRebuilt(driver, steps.length, `${row.name}: the link of the hash change`);
+          }
+          return { link: await shareFromPage(driver, row.embedded), picture: await canvasPicture(driver) };
+        });
+        const address = new URL(link);
+        assert.equal(link.split('#').length, 2, `${row.name}: the link ${link.slice(0, 120)} has more than one "#"`);
+        assert.equal(`${address.origin}${address.pathname}${address.search}`, session.url,
+          `${row.name}: the link is not the page's own address`);
+        assert.match(address.hash, /^#drawing=deflate:[A-Za-z0-9_-]+$/, `${row.name}: the link's fragment`);
+        const decoded = await drawing.decode(drawing.readFragment(address.hash).drawing);
+        assert.equal(decoded.problem, undefined, `${row.name}: the shared link does not decode: ${decoded.problem}`);
+        assert.deepEqual(drawing.read(decoded.text).steps, steps, `${row.name}: the link carries other steps`);
+        const fresh = await openLink(address.hash, screens.desktop, steps.length, `${row.name}: the shared link opened`);
+        await using(fresh, `${row.name} opened`, async () => {
+          assert.deepEqual(await fresh.driver.evaluate(() => window.Module.trianglade.steps()), steps,
+            `${row.name}: the shared link opens other steps`);
+          const seen = await canvasPicture(fresh.driver);
+          assert.ok(samePicture(seen, picture), `${row.name}: the shared link opens another picture ` +
+            `(${differingPixels(seen, picture)} pixels differ)`);
+          await fresh.assertClean();
+        });
+        log(`${row.name}: one "#", the ${steps.length} steps, the same picture in a fresh page`);
+      }
+    },
+  },
+
   // Save drawing, then the file opened with Open drawing and dropped on a
   // fresh page; then files that are no drawing, each way, with the
   // drawing left as it was; last the largest drawing a file may hold.
@@ -493,6 +564,16 @@ const cases = {
         await waitForFirstFrame(driver);
         await dropFile(driver, 'dropped.scene', saved.data);
         await same('the file dropped');
+        // What the page says of the drawing a file opened, by its steps.
+        for (const row of [{ steps: [{ verb: 'press', x: 10, y: 10 }], says: '1 step' }, { steps, says: `${steps.length} steps` }]) {
+          const file = path.join(downloads, `steps-${row.steps.length}.scene`);
+          fs.writeFileSync(file, drawing.write(row.steps));
+          await openWithButton(session, file);
+          await waitForRebuilt(driver, row.steps.length, `a drawing of ${row.says} opened`);
+          const said = await driver.evaluate(() => document.getElementById('share-status').textContent);
+          assert.equal(said, `The drawing of the file is open: ${row.says}.`, `a drawing of ${row.says} opened`);
+          log(`a file of ${row.says}: "${said}"`);
+        }
 
         await driver.evaluate(watchPage);
         for (const row of badFiles(path.join(options.page, 'icon-192.png'), sceneFile('triangle'))) {

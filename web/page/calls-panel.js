@@ -309,7 +309,8 @@ function TriangladeCallsPanel(program, button) {
     stateShown = key;
     statePre.replaceChildren(...frame.stateLines.flatMap((line, at) => {
       const text = line.text + (changedLines.has(line.key) ? '  // changed' : '');
-      if (!line.call) return [make('span', {}, text), '\n'];
+      const end = at + 1 < frame.stateLines.length ? ['\n'] : [];
+      if (!line.call) return [make('span', {}, text), ...end];
       const lineButton = make('button', { type: 'button', class: 'calls-state-line', 'data-line': line.key,
         'aria-describedby': 'calls-help' }, text);
       lineButton.addEventListener('click', () => editState(at));
@@ -319,7 +320,7 @@ function TriangladeCallsPanel(program, button) {
           editState(at);
         }
       });
-      return [lineButton, '\n'];
+      return [lineButton, ...end];
     }));
   }
 

@@ -8,11 +8,19 @@
 // page opens with no network after its first visit. A link with embed in
 // its fragment shows the drawing alone, for a lesson's page to frame. The
 // Calls panel's scripts and style load only when it is first opened, and
-// the writer of the frame as a C program when it is first asked for.
+// the writer of the frame as a C program when it is first asked for. While
+// the last pointer on the page was a finger, the page is marked touching,
+// so that a button a finger tapped does not keep the hover colour, which a
+// touch screen beside a mouse gives it until the mouse moves.
 var TriangladePage = { parts: [], cProgramFile: 'trianglade-frame.c' };
 (function () {
   'use strict';
   if (/^#(.*&)?embed(&|$)/.test(location.hash)) document.documentElement.classList.add('embed');
+  ['pointerdown', 'pointermove'].forEach(function (type) {
+    document.addEventListener(type, function (event) {
+      document.documentElement.classList.toggle('touching', event.pointerType == 'touch');
+    }, { capture: true, passive: true });
+  });
   var canvas = document.getElementById('canvas');
   var problem = document.getElementById('problem');
 

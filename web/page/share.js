@@ -42,6 +42,10 @@
       problem.hidden = !text;
     }
 
+    function stepsWords(count) {
+      return count + (count == 1 ? ' step' : ' steps');
+    }
+
     function drawingText() {
       return TriangladeDrawing.write(program.steps());
     }
@@ -97,7 +101,7 @@
       var steps = program.count();
       TriangladeDrawing.encode(drawingText()).then(function (value) {
         var url = location.href.split('#')[0] + TriangladeDrawing.fragment({ embed: false, drawing: value });
-        var words = 'a drawing of ' + steps + (steps == 1 ? ' step' : ' steps');
+        var words = 'a drawing of ' + stepsWords(steps);
         if (!navigator.share) {
           copy(url);
           return;
@@ -130,7 +134,7 @@
         return;
       }
       file.text().then(function (text) {
-        if (open(text, 'file')) say('The drawing of the file is open: ' + program.count() + ' steps.');
+        if (open(text, 'file')) say('The drawing of the file is open: ' + stepsWords(program.count()) + '.');
       }, function () {
         complain('This file cannot be opened: the browser could not read it.');
       });
