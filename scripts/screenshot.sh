@@ -12,7 +12,8 @@
 # earlier step, with the step bar under it, as OUT-steps.png
 # (docs/screenshot-steps.png); and the same drawing with the Calls panel
 # open beside it and a call chosen, as OUT-calls.png
-# (docs/screenshot-calls.png).
+# (docs/screenshot-calls.png), and with a call of it changed
+# (docs/screenshot-changed.png).
 # Builds the harness with the screenshot preset, or uses the e2e_tests
 # binary named in TRIANGLADE_E2E_TESTS; builds the page with
 # scripts/web.sh, or uses the one in the folder TRIANGLADE_WEB_PAGE names.
@@ -77,3 +78,9 @@ node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scen
   --calls || fail "the Calls panel's picture failed in the browser"
 convert "$callsOut" -strip -define png:exclude-chunks=date,time "png24:$callsOut"
 echo "screenshot: wrote $callsOut"
+
+changedOut=${out%.png}-changed.png
+node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scene" --page "$page" --out "$changedOut" \
+  --changed || fail "the changed call's picture failed in the browser"
+convert "$changedOut" -strip -define png:exclude-chunks=date,time "png24:$changedOut"
+echo "screenshot: wrote $changedOut"

@@ -8,8 +8,9 @@
 # and that the browser's picture of the scene (with the page in WEB_PAGE)
 # is the desktop's, pixel for pixel, and docs/screenshot-web.png that one;
 # and that docs/screenshot-phone.png is the phone's screen as the script
-# shows it, docs/screenshot-steps.png the step bar's picture and
-# docs/screenshot-calls.png the Calls panel's.
+# shows it, docs/screenshot-steps.png the step bar's picture,
+# docs/screenshot-calls.png the Calls panel's and
+# docs/screenshot-changed.png the panel's with a call changed.
 # Usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR [WEB_PAGE]
 set -euo pipefail
 harness=${1:?usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR}
@@ -33,6 +34,8 @@ stepsPicture=$work/screenshot-steps.png
 rm -f "$stepsPicture"
 callsPicture=$work/screenshot-calls.png
 rm -f "$callsPicture"
+changedPicture=$work/screenshot-changed.png
+rm -f "$changedPicture"
 TRIANGLADE_E2E_TESTS=$harness TRIANGLADE_WEB_PAGE=$page bash "$source/scripts/screenshot.sh" "$picture" ||
   fail "screenshot.sh failed"
 [ -f "$picture" ] || { echo "FAIL: screenshot.sh wrote no $picture" >&2; exit 1; }
@@ -132,4 +135,13 @@ else
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures screenshot check(s) failed" >&2; exit 1; }
-echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png, docs/screenshot-web.png, docs/screenshot-phone.png, docs/screenshot-steps.png and docs/screenshot-calls.png up to date"
+if [ ! -f "$changedPicture" ]; then
+  fail "screenshot.sh wrote no $changedPicture"
+else
+  committedChanged=$source/docs/screenshot-changed.png
+  differing=$(compare -metric AE -fuzz 3% "$changedPicture" "$committedChanged" null: 2>&1) || true
+  if [ "$differing" != "0" ]; then
+    fail "docs/screenshot-changed.png is not the changed call's picture ($differing pixels differ); run scripts/screenshot.sh"
+  fi
+fi
+echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png, docs/screenshot-web.png, docs/screenshot-phone.png, docs/screenshot-steps.png, docs/screenshot-calls.png and docs/screenshot-changed.png up to date"

@@ -11,8 +11,10 @@
 // With --calls it plays the scene's actions with the mouse, opens the Calls
 // panel, opens the newest primitive's fill and chooses its third vertex, and
 // writes the drawing, drawn up to that call, with the panel beside it
-// (docs/screenshot-calls.png).
-// Usage: node screenshot.js --scene FILE --page DIR --out PNG [--phone WxH [--ratio R] | --back N | --calls]
+// (docs/screenshot-calls.png). With --changed it does the same, then
+// changes that vertex's x in its editor, and writes the changed frame with
+// the panel saying so (docs/screenshot-changed.png).
+// Usage: node screenshot.js --scene FILE --page DIR --out PNG [--phone WxH [--ratio R] | --back N | --calls | --changed]
 import { parseArgs } from 'node:util';
 import { openPage } from './support/session.js';
 import { openLearnerPage } from './support/learner_session.js';
@@ -25,10 +27,19 @@ const { values: options } = parseArgs({
   options: {
     scene: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' }, phone: { type: 'string' },
     ratio: { type: 'string', default: '2' }, back: { type: 'string' }, calls: { type: 'boolean' },
+    changed: { type: 'boolean' },
   },
 });
 
 const log = (text) => console.error(text);
+
+async function waitFor(driver, what, check) {
+  const deadline = Date.now() + 20000;
+  while (!(await driver.evaluate(check))) {
+    if (Date.now() > deadline) throw new Error(`${what} did not come`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
 const scene = readScene(options.scene);
 let session;
 let failed = false;
@@ -70,23 +81,32 @@ try {
         height: Math.max(...boxes.map((box) => box.bottom)) + 8 - top };
     });
     await driver.native.screenshot({ path: options.out, type: 'png', clip });
-  } else if (options.calls) {
+  } else if (options.calls || options.changed) {
     session = await openPage('chromium', options.page);
     const { driver } = session;
     const actions = scene.steps.filter((step) => ['press', 'enter', 'menu'].includes(step.verb));
     await new Player(driver, { ...scene, steps: actions }, log).play();
     const button = await driver.evaluate(() => document.getElementById('show-calls').getBoundingClientRect().toJSON());
     await driver.click(button.x + button.width / 2, button.y + button.height / 2);
-    const deadline = Date.now() + 20000;
-    while (!(await driver.evaluate(() => document.activeElement.getAttribute('role') === 'tree'))) {
-      if (Date.now() > deadline) throw new Error('the Calls panel did not open');
-      await new Promise((resolve) => setTimeout(resolve, 20));
-    }
+    await waitFor(driver, 'the Calls panel', () => document.activeElement.getAttribute('role') === 'tree');
     // glClear, the newest primitive's dots, its glPolygonMode, its fill:
     // opened, and its glBegin and three vertices with their colours, which
     // make its first triangle.
     for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowRight', 'ArrowRight', ...Array(6).fill('ArrowDown')]) {
       await driver.key(key);
+    }
+    if (options.changed) {
+      // That vertex moved right in the fill alone: the fill's first
+      // triangle leans over, while its dot and outline stay.
+      await driver.key('Enter');
+      await waitFor(driver, 'the editor', () => Boolean(document.getElementById('call-editor-x')));
+      await driver.evaluate(() => {
+        const field = document.getElementById('call-editor-x');
+        field.value = String(Number(field.value) + 0.5);
+        field.focus();
+      });
+      await driver.key('Enter');
+      await waitFor(driver, 'the change', () => /^1 call changed/.test(document.getElementById('calls-changes-text').textContent));
     }
     // The drawing's column and the panel beside it, with the page's margin.
     const clip = await driver.evaluate(() => {

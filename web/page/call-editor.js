@@ -106,7 +106,8 @@
   // The editor, made in `host` for the call given as [name, ...arguments]:
   // `where` names the call for a screen reader ("call 57"); `actions`
   // apply(call), cancel(), and where the call may go or be repeated,
-  // remove() and repeat(). Returns the element, focused on its first field.
+  // remove() and repeat(). Returns the element, for its host to place
+  // and to give the focus to.
   function open(host, call, where, limits, actions) {
     const make = (tag, attributes = {}, ...children) => {
       const element = document.createElement(tag);
@@ -187,8 +188,6 @@
       }
     });
     host.append(form);
-    const first = form.querySelector('input, select, button');
-    if (first) first.focus();
     return form;
   }
 

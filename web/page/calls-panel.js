@@ -520,6 +520,7 @@ function TriangladeCallsPanel(program, button) {
       editor = TriangladeCallEditor.open(host, call, where, limits, actions);
       editor.style.top = top() + 'px';
       editor.top = top;
+      editor.querySelector('input, select, button').focus();
     };
     if (window.TriangladeCallEditor) start();
     else TriangladePage.load('call-editor.js', 'The call editor', start);
