@@ -95,7 +95,7 @@
   function floatDigits(value) {
     for (let digits = 1; digits < 9; ++digits) {
       const near = Number(value.toPrecision(digits));
-      if (Math.fround(near) === value && !halfwayBetweenFloats(near)) return double(near);
+      if (Object.is(Math.fround(near), value) && !halfwayBetweenFloats(near)) return double(near);
     }
     return double(value);
   }
@@ -222,29 +222,41 @@
     return segments;
   }
 
-  // Each block's primitive. Trianglade draws a primitive as its dots (a
-  // GL_POINTS block), its outline once finished, then its fill, the newest
-  // primitive first; so a primitive begins at dots that follow another
-  // block of its own, or at anything but a fill after its fill, and the
-  // one drawn last, the first the user made, is number 1. Its kind is its
-  // fill's mode. Any frame, however changed, is named so.
-  function namePrimitives(segments) {
-    const blocks = segments.filter((segment) => segment.block);
+  // Each block's primitive, numbered as the user made them. Trianglade
+  // draws a primitive as its dots (a GL_POINTS block straight after the
+  // block before), its outline once finished and its fill (each after a
+  // glPolygonMode), the newest primitive first, so the one drawn last, the
+  // first made, is number 1. So a primitive begins at the first block, at
+  // a GL_POINTS block after a fill or straight after a block with vertices
+  // (no glPolygonMode between), and at any block straight after a fill.
+  // Its kind is its fill's mode, else its last block's other than
+  // GL_POINTS, else points when it has more blocks than one. Any frame,
+  // however changed, is named so.
+  function namePrimitives(segments, calls) {
     const primitives = [];
     let current = null;
-    for (const block of blocks) {
-      const isFill = block.pass.startsWith('fill');
-      if (!current || (block.mode == GL_POINTS && current.some((b) => b.mode != GL_POINTS)) ||
-        (!isFill && current.some((b) => b.pass.startsWith('fill')))) {
+    let previous = null;
+    let polygonModeSince = false;
+    const isFill = (block) => block.pass.startsWith('fill');
+    for (const segment of segments) {
+      if (!segment.block) {
+        polygonModeSince = polygonModeSince || calls[segment.first][0] == 'glPolygonMode';
+        continue;
+      }
+      const afterFill = current != null && current.some(isFill);
+      const straightAfter = previous != null && !polygonModeSince && previous.vertices > 0;
+      if (!current || (segment.mode == GL_POINTS && (afterFill || straightAfter)) || (straightAfter && afterFill)) {
         primitives.push(current = []);
       }
-      current.push(block);
+      current.push(segment);
+      previous = segment;
+      polygonModeSince = false;
     }
-    primitives.forEach((members, at) => {
-      const fills = members.filter((b) => b.pass.startsWith('fill'));
-      const fill = fills[fills.length - 1];
-      const kind = fill && kinds[fill.mode] ? kinds[fill.mode] : 'primitive';
-      for (const block of members) {
+    primitives.forEach((blocks, at) => {
+      const telling = blocks.filter(isFill).pop() || blocks.filter((block) => block.mode != GL_POINTS).pop() ||
+        (blocks.length > 1 ? blocks[0] : null);
+      const kind = telling && kinds[telling.mode] ? kinds[telling.mode] : 'primitive';
+      for (const block of blocks) {
         block.title = block.pass + ' of ' + kind + ' ' + (primitives.length - at) + ': ' + block.vertices +
           (block.vertices == 1 ? ' vertex' : ' vertices');
       }
@@ -348,8 +360,8 @@
       return;
     }
     const turn = turnOf(floats);
-    const words = (turn == null ? 'The frame\'s own model-view matrix' : 'Rotate has turned the drawing ' + turn +
-      ' degrees counter-clockwise: the model-view matrix') + ', column by column, as the frame had it. */';
+    const words = (turn == null ? 'The model-view matrix the frame starts with' : 'Rotate has turned the drawing ' +
+      turn + ' degrees counter-clockwise: the model-view matrix') + ', column by column. */';
     wrapped('/* ' + words, 74).forEach((line, at) => lines.push(indentUnit + (at ? ' * ' : '') + line));
     lines.push(indentUnit + 'static const GLfloat modelView[16] = {');
     for (let column = 0; column < 4; ++column) {
@@ -450,7 +462,7 @@
     checkFrame(frame);
     const calls = frame.calls;
     const segments = segmentsOf(frame);
-    const primitives = namePrimitives(segments);
+    const primitives = namePrimitives(segments, calls);
     const blocks = segments.filter((segment) => segment.block).length;
     const body = writeDisplay(frame, segments);
     const summary = 'display() sets up the state the frame started in, then makes the frame\'s ' + calls.length +
