@@ -90,12 +90,12 @@
   }
 
   // The fewest digits that read back as the float, as a double literal
-  // (C rounds it to the float where a float is taken) and, read straight
-  // as a float, to the same float.
-  function floatDigits(value) {
+  // (C rounds it to the float where a float is taken) or, straight, read
+  // straight as a float (with an f suffix).
+  function floatDigits(value, straight = false) {
     for (let digits = 1; digits < 9; ++digits) {
       const near = Number(value.toPrecision(digits));
-      if (Object.is(Math.fround(near), value) && !halfwayBetweenFloats(near)) return double(near);
+      if (Object.is(Math.fround(near), value) && !(straight && halfwayBetweenFloats(near))) return double(near);
     }
     return double(value);
   }
@@ -112,7 +112,7 @@
   function singleAsDouble(value) {
     const float = Math.fround(value);
     const exact = double(float);
-    const short = floatDigits(float);
+    const short = floatDigits(float, true);
     if (exact.length <= short.length || !isFinite(float)) return exact;
     return (/[.e]/.test(short) ? short : short + '.0') + 'f';
   }
@@ -161,7 +161,7 @@
   const isNumber = (value) => typeof value == 'number';
   const isWhole = (value, low, high) => Number.isInteger(value) && value >= low && value <= high;
   const isList = (value, length, check = isNumber) =>
-    Array.isArray(value) && value.length == length && value.every((item) => check(item));
+    Array.isArray(value) && value.length == length && Array.from(value).every((item) => check(item));
   const isEnum = (value) => isWhole(value, 0, 0xFFFFFFFF);
   const isInteger = (value) => isWhole(value, -(2 ** 31), 2 ** 31 - 1);
 
@@ -178,7 +178,7 @@
     }
     if (typeof state.depthTest != 'boolean') refuse('its state has no depthTest');
     if (!Array.isArray(frame.calls)) refuse('it has no calls');
-    frame.calls.forEach((call, at) => {
+    Array.from(frame.calls).forEach((call, at) => {
       const shape = Array.isArray(call) ? shapes.get(call[0]) : undefined;
       if (shape == undefined) refuse('call ' + (at + 1) + ' is none of the functions the layer records');
       if (call.length != shape.length + 1 ||
