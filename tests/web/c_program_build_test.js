@@ -61,7 +61,7 @@ function expectedLog(frame) {
   const reshape = [['glViewport', 0, 0, frame.width, frame.height], ['glMatrixMode', GL.PROJECTION], ['glLoadIdentity'],
     ['glOrtho', ...ortho], ['glMatrixMode', GL.MODELVIEW]];
   const display = expectedDisplay(frame).flatMap(({ call }) => (call[0] == 'reshape' ? reshape : [received(call)]));
-  return [['mode', 18], ['window', frame.width, frame.height, Buffer.from(frame.title).toString('hex')], ...reshape,
+  return [['mode', 18], ['position', 0, 0], ['window', frame.width, frame.height, Buffer.from(frame.title).toString('hex')], ...reshape,
     ['display'], ...display, ['display'], ...display, ['keyboard', 'q']];
 }
 

@@ -525,6 +525,7 @@
       '    glutInit(&argc, argv);',
       '    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);',
       '    glutInitWindowSize(' + frame.width + ', ' + frame.height + ');',
+      '    glutInitWindowPosition(0, 0);',
       '    glutCreateWindow(' + stringLiteral(frame.title) + ');',
       '    glutReshapeFunc(reshape);',
       '    glutDisplayFunc(display);',

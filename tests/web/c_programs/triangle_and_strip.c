@@ -120,6 +120,7 @@ int main(int argc, char **argv)
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowSize(512, 512);
+    glutInitWindowPosition(0, 0);
     glutCreateWindow("Trianglade");
     glutReshapeFunc(reshape);
     glutDisplayFunc(display);

@@ -40,6 +40,8 @@ void glutInitWindowSize(int width, int height)
     windowHeight = height;
 }
 
+void glutInitWindowPosition(int x, int y) { printf("position %d %d\n", x, y); }
+
 int glutCreateWindow(const char *title)
 {
     printf("window %d %d ", windowWidth, windowHeight);
