@@ -73,6 +73,16 @@
     return Math.abs(value) >= 2 ** 53 ? value.toExponential() : String(value);
   }
 
+  // The same numbers come back in each pass of a primitive: each written
+  // once per program (a negative zero, which a Map takes for zero, aside).
+  let written = new Map();
+  function literal(value) {
+    if (value === 0) return double(value);
+    let text = written.get(value);
+    if (text === undefined) written.set(value, text = double(value));
+    return text;
+  }
+
   const floatBits = new Float32Array(1);
   const floatWord = new Uint32Array(floatBits.buffer);
 
@@ -129,7 +139,7 @@
   }
 
   function argumentText(kind, value) {
-    if (kind == 'd') return double(value);
+    if (kind == 'd') return literal(value);
     if (kind == 'i') return String(value);
     return enumText(kind, value);
   }
@@ -178,14 +188,15 @@
     }
     if (typeof state.depthTest != 'boolean') refuse('its state has no depthTest');
     if (!Array.isArray(frame.calls)) refuse('it has no calls');
-    Array.from(frame.calls).forEach((call, at) => {
+    const checks = { d: isNumber, i: isInteger };
+    for (let at = 0; at < frame.calls.length; ++at) {
+      const call = frame.calls[at];
       const shape = Array.isArray(call) ? shapes.get(call[0]) : undefined;
       if (shape == undefined) refuse('call ' + (at + 1) + ' is none of the functions the layer records');
-      if (call.length != shape.length + 1 ||
-        ![...shape].every((kind, i) => (kind == 'd' ? isNumber : kind == 'i' ? isInteger : isEnum)(call[i + 1]))) {
-        refuse('call ' + (at + 1) + ', ' + call[0] + ', does not have the arguments it takes');
-      }
-    });
+      let fits = call.length == shape.length + 1;
+      for (let i = 0; fits && i < shape.length; ++i) fits = (checks[shape[i]] || isEnum)(call[i + 1]);
+      if (!fits) refuse('call ' + (at + 1) + ', ' + call[0] + ', does not have the arguments it takes');
+    }
   }
 
   // The frame's parts.
@@ -289,11 +300,14 @@
   // this one run gives its glBegin and glEnd, which go around the loop.
   function writeTable(lines, indent, pairs, begin = null, end = null) {
     const rows = [];
-    for (let at = 0; at < pairs.length; at += 2) rows.push(pairs[at].slice(1).concat(pairs[at + 1].slice(1)));
+    for (let at = 0; at < pairs.length; at += 2) {
+      const [color, vertex] = [pairs[at], pairs[at + 1]];
+      rows.push([color[1], color[2], color[3], vertex[1], vertex[2], vertex[3]]);
+    }
     const names = ['red', 'green', 'blue', 'x', 'y', 'z'];
     const columns = [];
     const argument = (column) => {
-      if (rows.every((row) => Object.is(row[column], rows[0][column]))) return double(rows[0][column]);
+      if (rows.every((row) => Object.is(row[column], rows[0][column]))) return literal(rows[0][column]);
       columns.push(column);
       return 'vertices[i][' + (columns.length - 1) + ']';
     };
@@ -305,7 +319,7 @@
       lines.push(inner + 'static const GLdouble vertices[' + rows.length + '][' + columns.length + '] = {',
         inner + indentUnit + '/* ' + columns.map((column) => names[column]).join(', ') + ' */');
       for (const row of rows) {
-        lines.push(inner + indentUnit + '{' + columns.map((column) => double(row[column])).join(', ') + '},');
+        lines.push(inner + indentUnit + '{' + columns.map((column) => literal(row[column])).join(', ') + '},');
       }
       lines.push(inner + '};');
     }
@@ -460,6 +474,15 @@
 
   function write(frame) {
     checkFrame(frame);
+    written = new Map();
+    try {
+      return program(frame);
+    } finally {
+      written = new Map();
+    }
+  }
+
+  function program(frame) {
     const calls = frame.calls;
     const segments = segmentsOf(frame);
     const primitives = namePrimitives(segments, calls);
