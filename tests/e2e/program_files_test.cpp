@@ -27,8 +27,6 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
-
 namespace {
 
 // freeglut draws a window again when it is exposed; Mesa may draw the first
@@ -51,6 +49,7 @@ int runCommand(const std::vector<std::string> &command, std::string &output) {
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::vector<std::string> words = command;
     std::vector<char *> argv;
+    argv.reserve(words.size() + 1);
     for (std::string &word : words) {
         argv.push_back(word.data());
     }
@@ -76,8 +75,8 @@ int runCommand(const std::vector<std::string> &command, std::string &output) {
 // every warning an error and the compiler silent.
 ::testing::AssertionResult buildProgram(const std::string &source, const std::string &binary) {
     std::string output;
-    const int status = runCommand({"cc", "-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", source, "-lglut",
-                                   "-lGL", "-o", binary},
+    const int status = runCommand({"cc", "-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", source,
+                                   "-lglut", "-lGL", "-o", binary},
                                   output);
     if (status != 0 || !output.empty()) {
         return ::testing::AssertionFailure() << "cc " << source << " ended with status " << status << ":\n"
@@ -124,8 +123,8 @@ std::string differences(const Picture &seen, const Picture &expected) {
         return "";
     }
     return std::to_string(count) + " pixels differ, within x " + std::to_string(left) + ".." +
-           std::to_string(right) + ", y " + std::to_string(top) + ".." + std::to_string(bottom) + ", among them:" +
-           first;
+           std::to_string(right) + ", y " + std::to_string(top) + ".." + std::to_string(bottom) +
+           ", among them:" + first;
 }
 
 // Polls the window until it shows exactly the picture expected; the last
@@ -144,8 +143,8 @@ std::string differences(const Picture &seen, const Picture &expected) {
                 return false;
             }
             problem = differences(seen, expected);
-            if (!problem.empty() && std::chrono::steady_clock::now() - exposed >
-                                        std::chrono::milliseconds(kExposeEveryMs)) {
+            if (!problem.empty() &&
+                std::chrono::steady_clock::now() - exposed > std::chrono::milliseconds(kExposeEveryMs)) {
                 exposeProgramWindow();
                 exposed = std::chrono::steady_clock::now();
             }

@@ -418,7 +418,7 @@ TEST(ScenePicturesTest, PpmIsReadWithCommentsAndRefusedWhenItIsNoneOrCutShort) {
     };
     const Bad bad[] = {
         {"a text PPM", "P3\n2 1\n255\n1 2 3 4 5 6\n"}, {"16 bits a channel", "P6\n2 1\n65535\n" + pixels},
-        {"no width", "P6\n 1\n255\n" + pixels},      {"cut short", "P6\n2 1\n255\n" + pixels.substr(0, 5)},
+        {"no width", "P6\n 1\n255\n" + pixels},        {"cut short", "P6\n2 1\n255\n" + pixels.substr(0, 5)},
         {"too long", "P6\n2 1\n255\n" + pixels + "x"}, {"nothing", ""},
     };
     for (const Bad &each : bad) {

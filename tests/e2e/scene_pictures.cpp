@@ -58,7 +58,8 @@ bool decodePpm(const std::string &bytes, Picture &picture, std::string &error) {
     // The header's next field: a run of digits (or the magic) after white
     // space and comments.
     const auto field = [&]() {
-        while (at < bytes.size() && (std::isspace(static_cast<unsigned char>(bytes[at])) != 0 || bytes[at] == '#')) {
+        while (at < bytes.size() &&
+               (std::isspace(static_cast<unsigned char>(bytes[at])) != 0 || bytes[at] == '#')) {
             at = bytes[at] == '#' ? bytes.find('\n', at) : at + 1;
         }
         const std::size_t start = at;
@@ -90,7 +91,9 @@ bool decodePpm(const std::string &bytes, Picture &picture, std::string &error) {
     picture.width = width;
     picture.height = height;
     picture.pixels.resize(size);
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+    };
     for (std::size_t i = 0; i < size; ++i) {
         const std::size_t rgb = at + 1 + 3 * i;
         picture.pixels[i] = byte(rgb) << 16U | byte(rgb + 1) << 8U | byte(rgb + 2);
@@ -108,7 +111,9 @@ bool readPpmFile(const std::string &path, Picture &picture, std::string &error) 
     return decodePpm(bytes, picture, error);
 }
 
-bool writePpmFile(const std::string &path, const Picture &picture) { return writeFile(path, encodePpm(picture)); }
+bool writePpmFile(const std::string &path, const Picture &picture) {
+    return writeFile(path, encodePpm(picture));
+}
 
 void removeScenePictures(const std::string &scene) {
     std::error_code ignored;

@@ -302,9 +302,9 @@ namespace {
         return ::testing::AssertionFailure() << "the program exited at start-up with status " << status;
     }
     if (!shown) {
-        return ::testing::AssertionFailure()
-               << "no window titled \"" << kProgramTitle << "\" was mapped" << (drawnWhite ? " and drawn white" : "")
-               << " within " << kStartTimeoutMs << " ms (window " << window << ")";
+        return ::testing::AssertionFailure() << "no window titled \"" << kProgramTitle << "\" was mapped"
+                                             << (drawnWhite ? " and drawn white" : "") << " within "
+                                             << kStartTimeoutMs << " ms (window " << window << ")";
     }
     return ::testing::AssertionSuccess();
 }

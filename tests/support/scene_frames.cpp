@@ -116,8 +116,8 @@ std::string stateJson(const FrameState &state) {
            ",\"depthTest\":" + (state.depthTest ? "true" : "false") + ",\"polygonMode\":[" +
            number(state.frontMode) + "," + number(state.backMode) + "],\"color\":" + list(state.color, 4) +
            ",\"modelView\":" + list(state.modelView.element, 16) +
-           ",\"projection\":" + list(state.projection.element, 16) + ",\"viewport\":" + list(state.viewport, 4) +
-           ",\"matrixMode\":" + number(state.matrixMode) + "}";
+           ",\"projection\":" + list(state.projection.element, 16) +
+           ",\"viewport\":" + list(state.viewport, 4) + ",\"matrixMode\":" + number(state.matrixMode) + "}";
 }
 
 // What a scene's last frame was, and the state and title it had.
@@ -150,8 +150,9 @@ bool followFrames(const Scene &scene, LastFrame &last) {
 }
 
 std::string frameJson(const LastFrame &last) {
-    std::string text = "{\"width\":" + std::to_string(windowWidth) + ",\"height\":" + std::to_string(windowHeight) +
-                       ",\"title\":\"" + last.title + "\",\n\"state\":" + stateJson(last.state) + ",\n\"calls\":[";
+    std::string text = "{\"width\":" + std::to_string(windowWidth) +
+                       ",\"height\":" + std::to_string(windowHeight) + R"(,"title":")" + last.title +
+                       "\",\n\"state\":" + stateJson(last.state) + ",\n\"calls\":[";
     for (std::size_t i = 0; i < last.calls.size(); ++i) {
         text += std::string(i > 0 ? ",\n" : "\n") + "[\"" + last.calls[i].name + "\"";
         for (const double argument : last.calls[i].arguments) {
@@ -245,7 +246,8 @@ bool writeScene(const std::string &file, const std::string &folder) {
     const std::string drawing = std::string(kSceneHeader) + "\n" + drawingLines(scene);
     const std::string drawings = folder + "/drawings/" + scene.name;
     if (!writeFile(folder + "/frames/" + scene.name + ".json", frameJson(last)) ||
-        !writeFile(drawings + ".scene", drawing) || !writeFile(drawings + ".second.scene", drawing + resize)) {
+        !writeFile(drawings + ".scene", drawing) ||
+        !writeFile(drawings + ".second.scene", drawing + resize)) {
         std::cerr << "cannot write " << scene.name << "'s files in " << folder << "\n";
         return false;
     }
