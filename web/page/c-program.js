@@ -375,8 +375,8 @@
     }
     const turn = turnOf(floats);
     const words = (turn == null ? 'The model-view matrix the frame starts with' : 'Rotate has turned the drawing ' +
-      turn + ' degrees counter-clockwise: the model-view matrix') + ', column by column. */';
-    wrapped('/* ' + words, 74).forEach((line, at) => lines.push(indentUnit + (at ? ' * ' : '') + line));
+      turn + ' degrees counter-clockwise: the model-view matrix') + ', column by column.';
+    comment(lines, words);
     lines.push(indentUnit + 'static const GLfloat modelView[16] = {');
     for (let column = 0; column < 4; ++column) {
       lines.push(indentUnit + indentUnit + floats.slice(4 * column, 4 * column + 4).map(single).join(', ') + ',');
@@ -412,7 +412,7 @@
     const use = matrixUse(frame);
     const put = (text) => lines.push(indentUnit + text);
     if (use.changesProjection) {
-      put('/* The calls below change the viewport or the projection: each frame starts from the window\'s. */');
+      comment(lines, 'The calls below change the viewport or the projection: each frame starts from the window\'s.');
       put('reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));');
     }
     put('/* The state the frame starts in. */');
@@ -444,6 +444,11 @@
       else lines.push(word);
     }
     return lines;
+  }
+
+  // A comment in display, its lines within 78 columns.
+  function comment(lines, text) {
+    wrapped('/* ' + text + ' */', 74).forEach((line, at) => lines.push(indentUnit + (at ? ' * ' : '') + line));
   }
 
   // display's body: the state, then the frame's calls, each block under
