@@ -3,9 +3,9 @@
 # OpenGL stubbed out, redraws on the real OpenGL, and start-up, memory and
 # idle CPU of the real program, and the browser version in headless
 # Chromium beside it, with Save PNG in Chromium and Firefox ESR and
-# Lighthouse's performance of the page, and a drawing's link and its
-# reading in node. Prints one markdown table on
-# stdout; the benchmarks' own output goes to stderr. Without a DISPLAY the
+# Lighthouse's performance of the page, a drawing's link and its reading
+# in node, and the fullest frame as a C program, written and built. Prints
+# one markdown table on stdout; the benchmarks' own output goes to stderr. Without a DISPLAY the
 # OpenGL parts and Firefox run in a private Xvfb. Mesa's llvmpipe is
 # limited to 2 threads unless LP_NUM_THREADS says otherwise.
 set -euo pipefail
@@ -51,6 +51,8 @@ withDisplay node "$root/bench/web_engines_bench.js" "$root/build-emscripten/benc
   | tee "$results/engines.txt" >&2
 echo "== a drawing as a link, in node" >&2
 node "$root/bench/drawing_bench.js" | tee "$results/drawing.txt" >&2
+echo "== the fullest frame as a C program: written in node, built with cc" >&2
+node "$root/bench/c_program_bench.js" | tee "$results/c_program.txt" >&2
 echo "== a drawing's link opened and its steps, in headless Chromium" >&2
 node "$root/bench/web_steps_bench.js" "$root/build-web" | tee "$results/steps.txt" >&2
 echo "== the Calls panel, in headless Chromium" >&2
@@ -202,6 +204,14 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
       value["calls.small.rotate.call_chosen.steps_per_s"], yes(value["calls.small.rotate.call_chosen.steps_per_s"] + 0 >= 19.5)
     printf "| What the page loads to draw / keeps for offline use, gzipped | %.1f / %.1f kB | offline < 48 kB | %s |\n", \
       value["calls.page_gzip_bytes"] / 1000, value["calls.kept_gzip_bytes"] / 1000, yes(value["calls.kept_gzip_bytes"] + 0 < 49152)
+    printf "| **The frame as a C program** (the fullest drawing: %s calls, %s tables) | | | |\n", \
+      value["c_program.fullest.calls"], value["c_program.fullest.tables"]
+    printf "| Writing it in node; its size | %s ms; %.2f MB, %s lines | | |\n", value["c_program.fullest.write_ms"], \
+      value["c_program.fullest.bytes"] / 1e6, value["c_program.fullest.lines"]
+    printf "| Building it with cc -O0 / -O2 | %s / %s s | < 10 s | %s |\n", value["c_program.fullest.cc-O0_s"], \
+      value["c_program.fullest.cc-O2_s"], yes(value["c_program.fullest.cc-O2_s"] + 0 < 10 && value["c_program.fullest.cc-O0_s"] + 0 < 10)
+    printf "| ... every call written out (every tenth colour taken out: no table): size; cc -O0 / -O2 | %.2f MB; %s / %s s | | |\n", \
+      value["c_program.straight.bytes"] / 1e6, value["c_program.straight.cc-O0_s"], value["c_program.straight.cc-O2_s"]
   }
 ' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt" "$results/web.txt" \
-  "$results/web_page.txt" "$results/steps.txt" "$results/calls.txt"
+  "$results/web_page.txt" "$results/steps.txt" "$results/calls.txt" "$results/c_program.txt"

@@ -398,6 +398,32 @@ TEST(ScenePicturesTest, PpmHoldsAHeaderThenRgbBytesRowByRow) {
     picture.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456};
     const char rgb[] = {'\xFF', 0, 0, 0, '\xFF', 0, 0, 0, '\xFF', 0x12, 0x34, 0x56};
     EXPECT_EQ(encodePpm(picture), "P6\n2 2\n255\n" + std::string(rgb, sizeof rgb));
+    Picture read;
+    std::string error;
+    ASSERT_TRUE(decodePpm(encodePpm(picture), read, error)) << error;
+    EXPECT_EQ(read.width, 2);
+    EXPECT_EQ(read.height, 2);
+    EXPECT_EQ(read.pixels, picture.pixels);
+}
+
+TEST(ScenePicturesTest, PpmIsReadWithCommentsAndRefusedWhenItIsNoneOrCutShort) {
+    const std::string pixels = std::string("\x01\x02\x03\xFA\xFB\xFC", 6);
+    Picture read;
+    std::string error;
+    ASSERT_TRUE(decodePpm("P6 # a comment\n2\t1 \n# another\n255\n" + pixels, read, error)) << error;
+    EXPECT_EQ(read.pixels, (std::vector<std::uint32_t>{0x010203, 0xFAFBFC}));
+    struct Bad {
+        const char *what;
+        std::string bytes;
+    };
+    const Bad bad[] = {
+        {"a text PPM", "P3\n2 1\n255\n1 2 3 4 5 6\n"}, {"16 bits a channel", "P6\n2 1\n65535\n" + pixels},
+        {"no width", "P6\n 1\n255\n" + pixels},        {"cut short", "P6\n2 1\n255\n" + pixels.substr(0, 5)},
+        {"too long", "P6\n2 1\n255\n" + pixels + "x"}, {"nothing", ""},
+    };
+    for (const Bad &each : bad) {
+        EXPECT_FALSE(decodePpm(each.bytes, read, error)) << each.what;
+    }
 }
 
 bool isIdentifier(const std::string &name) {

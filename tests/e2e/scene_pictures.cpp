@@ -6,9 +6,12 @@
 #include "tests/e2e/rotation_marker.h"
 #include "tests/e2e/setting.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace {
@@ -48,6 +51,68 @@ std::string encodePpm(const Picture &picture) {
         bytes += static_cast<char>(pixel & 0xFFU);
     }
     return bytes;
+}
+
+bool decodePpm(const std::string &bytes, Picture &picture, std::string &error) {
+    std::size_t at = 0;
+    // The header's next field: a run of digits (or the magic) after white
+    // space and comments.
+    const auto field = [&]() {
+        while (at < bytes.size() &&
+               (std::isspace(static_cast<unsigned char>(bytes[at])) != 0 || bytes[at] == '#')) {
+            at = bytes[at] == '#' ? bytes.find('\n', at) : at + 1;
+        }
+        const std::size_t start = at;
+        while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])) == 0) {
+            ++at;
+        }
+        return bytes.substr(start, at - start);
+    };
+    const auto count = [](const std::string &text) {
+        return !text.empty() && text.size() <= 5 &&
+                       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })
+                   ? std::stoi(text)
+                   : 0;
+    };
+    const std::string magic = field();
+    const int width = count(field());
+    const int height = count(field());
+    const std::string depth = field();
+    if (magic != "P6" || width <= 0 || height <= 0 || depth != "255" || at >= bytes.size()) {
+        error = "not a binary PPM of 8 bits a channel";
+        return false;
+    }
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    if (bytes.size() - at - 1 != size * 3) {
+        error = "a PPM of " + std::to_string(width) + "x" + std::to_string(height) + " pixels holds " +
+                std::to_string(bytes.size() - at - 1) + " bytes of them";
+        return false;
+    }
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(size);
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+    };
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::size_t rgb = at + 1 + 3 * i;
+        picture.pixels[i] = byte(rgb) << 16U | byte(rgb + 1) << 8U | byte(rgb + 2);
+    }
+    return true;
+}
+
+bool readPpmFile(const std::string &path, Picture &picture, std::string &error) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof()) {
+        error = "cannot read it";
+        return false;
+    }
+    return decodePpm(bytes, picture, error);
+}
+
+bool writePpmFile(const std::string &path, const Picture &picture) {
+    return writeFile(path, encodePpm(picture));
 }
 
 void removeScenePictures(const std::string &scene) {

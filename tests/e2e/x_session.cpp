@@ -277,6 +277,40 @@ bool windowTitled(Window candidate, const char *title) {
     return last;
 }
 
+namespace {
+
+// Waits until the program started has mapped its window and, with
+// drawnWhite, drawn its centre white.
+::testing::AssertionResult waitForProgramWindow(bool drawnWhite) {
+    int status = 0;
+    const bool shown = pollUntil(
+        [&] {
+            if (exited(programPid, &status)) {
+                programPid = -1;
+                return true;
+            }
+            if (window == 0) {
+                locateProgramWindow();
+            }
+            Picture picture;
+            return window != 0 && windowViewable(window) &&
+                   (!drawnWhite || (capture(window, picture) &&
+                                    picture.at(picture.width / 2, picture.height / 2) == kWhite));
+        },
+        kStartTimeoutMs);
+    if (programPid < 0) {
+        return ::testing::AssertionFailure() << "the program exited at start-up with status " << status;
+    }
+    if (!shown) {
+        return ::testing::AssertionFailure() << "no window titled \"" << kProgramTitle << "\" was mapped"
+                                             << (drawnWhite ? " and drawn white" : "") << " within "
+                                             << kStartTimeoutMs << " ms (window " << window << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
 ::testing::AssertionResult startProgram(bool holdTimer) {
     ChildSetup setup;
     if (currentSetting() == Setting::kWindows) {
@@ -296,30 +330,14 @@ bool windowTitled(Window candidate, const char *title) {
     }
     programPid = spawnProgram(setup);
     handOverHeldTimer();
-    int status = 0;
-    const bool drawn = pollUntil(
-        [&] {
-            if (exited(programPid, &status)) {
-                programPid = -1;
-                return true;
-            }
-            if (window == 0) {
-                locateProgramWindow();
-            }
-            Picture picture;
-            return window != 0 && windowViewable(window) && capture(window, picture) &&
-                   picture.at(picture.width / 2, picture.height / 2) == kWhite;
-        },
-        kStartTimeoutMs);
-    if (programPid < 0) {
-        return ::testing::AssertionFailure() << "the program exited at start-up with status " << status;
-    }
-    if (!drawn) {
-        return ::testing::AssertionFailure()
-               << "no window titled \"" << kProgramTitle << "\" was mapped and drawn white"
-               << " within " << kStartTimeoutMs << " ms (window " << window << ")";
-    }
-    return ::testing::AssertionSuccess();
+    return waitForProgramWindow(true);
+}
+
+::testing::AssertionResult startProgramFile(const std::string &path) {
+    std::string program = path;
+    char *const argv[] = {program.data(), nullptr};
+    programPid = spawn(argv, displayName().c_str(), false);
+    return waitForProgramWindow(false);
 }
 
 void stopAll() {

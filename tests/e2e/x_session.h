@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,10 @@ constexpr int kStartTimeoutMs = 60000;
 // and drawn (its centre white). With holdTimer the program's rotation
 // timer is the harness's (timer_control.h): not in the windows setting.
 ::testing::AssertionResult startProgram(bool holdTimer = false);
+// Starts another program in its place, one whose window is titled as the
+// program's (a program the page's C writer wrote), and waits until its
+// window is mapped; what it draws is for the caller to wait for.
+::testing::AssertionResult startProgramFile(const std::string &path);
 // Stops the program and the server, if running, and waits for both.
 void stopAll();
 

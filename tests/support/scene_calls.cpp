@@ -1,8 +1,8 @@
 // The OpenGL calls of a scene's last frame as the desktop program makes
 // them: each scene of tests/scenes/ played through the program's own
-// handlers against the recording stand-in (gl_recorder), as GLUT would give
-// them (a press, Enter, a menu's choice, a reshape, the rotation's ticks),
-// with a frame drawn after each input that asks for one; then the calls of
+// handlers against the recording stand-in (scene_inputs.h), as GLUT would
+// give them, with a frame drawn after each input that asks for one; then
+// the calls of
 // the last frame written as C, as the page's Calls panel copies a frame
 // (its lines from "// The frame: "): OpenGL's enum names, each number as
 // the shortest decimal that reads back as the same double (written as
@@ -10,15 +10,8 @@
 // pass, mode and vertex count, its calls indented. The browser tests
 // compare the panel's text with these files, call for call.
 // Usage: scene_calls OUT_DIR SCENE...   (writes OUT_DIR/NAME.c for each)
-#include "app/menus.h"
-#include "app/startup.h"
-#include "sketch/editing.h"
 #include "tests/e2e/scene_file.h"
-#include "tests/support/gl_recorder.h"
-#include "tests/support/program_state.h"
-#include "view/rotation.h"
-#include "view/scene.h"
-#include "view/view_state.h"
+#include "tests/support/scene_inputs.h"
 
 #include <GL/glut.h>
 
@@ -33,12 +26,6 @@
 #include <vector>
 
 namespace {
-
-// A recorded call: "glVertex3d(0.5, -1, 0)" taken apart.
-struct Call {
-    std::string name;
-    std::vector<double> arguments;
-};
 
 // The enums each function takes first, as the panel names them: m a
 // glBegin mode, e an enum, b a mask; the rest of its arguments are numbers.
@@ -69,22 +56,6 @@ constexpr EnumName kEnums[] = {{GL_FRONT, "FRONT"},
                                {GL_MODELVIEW, "MODELVIEW"},
                                {GL_PROJECTION, "PROJECTION"},
                                {GL_DEPTH_TEST, "DEPTH_TEST"}};
-
-Call parsed(const std::string &line) {
-    Call call;
-    const std::size_t open = line.find('(');
-    call.name = line.substr(0, open);
-    const char *at = line.c_str() + open + 1;
-    while (*at != ')' && *at != '\0') {
-        char *end = nullptr;
-        call.arguments.push_back(std::strtod(at, &end));
-        at = end;
-        while (*at == ',' || *at == ' ') {
-            ++at;
-        }
-    }
-    return call;
-}
 
 // As JavaScript's String(number) writes a double: the shortest digits that
 // read back as it, in fixed notation from 1e-7 up to 1e21, otherwise with an
@@ -147,7 +118,7 @@ std::string enumName(char kind, double argument) {
     return mask;
 }
 
-std::string callText(const Call &call) {
+std::string callText(const LoggedCall &call) {
     const char *enums = "";
     for (const Shape &shape : kShapes) {
         if (call.name == shape.name) {
@@ -181,17 +152,17 @@ std::string passOf(unsigned mode) {
 // The frame's OpenGL calls (the stand-in's log from the display handler to
 // the swap, GLUT's calls left out) as the panel copies them.
 std::string frameText(const std::vector<std::string> &log) {
-    std::vector<Call> calls;
+    std::vector<LoggedCall> calls;
     for (const std::string &line : log) {
         if (line.rfind("glut", 0) != 0) {
-            calls.push_back(parsed(line));
+            calls.push_back(parsedCall(line));
         }
     }
     std::vector<std::string> lines;
     int draws = 0;
     for (std::size_t first = 0; first < calls.size();) {
         std::size_t last = first;
-        const Call &call = calls[first];
+        const LoggedCall &call = calls[first];
         if (call.name == "glPolygonMode") {
             const auto face = static_cast<unsigned>(call.arguments[0]);
             const auto mode = static_cast<unsigned>(call.arguments[1]);
@@ -226,139 +197,6 @@ std::string frameText(const std::vector<std::string> &log) {
     return text;
 }
 
-// The last frame drawn, as text.
-std::string lastFrame;
-
-// Gives one input, then draws a frame if it asked for one, as GLUT does.
-template <typename Input> void give(Input input) {
-    recorder::clearLog();
-    input();
-    if (recorder::countOf("glutPostRedisplay") > 0) {
-        recorder::clearLog();
-        onDisplay();
-        lastFrame = frameText(recorder::log());
-    }
-}
-
-void press(int x, int y) {
-    give([&] {
-        onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-        onMouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-    });
-}
-
-void enter() {
-    give([] { onKeyboard(kEnterKey, 0, 0); });
-}
-
-void choose(const MenuChoice &choice) {
-    give([&] {
-        switch (choice.mainEntry) {
-        case kPrimitivesEntry:
-            onPrimitivesMenu(choice.subEntry);
-            break;
-        case kColorsEntry:
-            onColorsMenu(choice.subEntry);
-            break;
-        case kClearEntry:
-            onMainMenu(kClearCommand);
-            break;
-        default:
-            onMainMenu(kRotateCommand);
-            break;
-        }
-    });
-}
-
-// The ticks armed, as they come due; a watch of the turning takes a tick
-// per 50 ms of it, and the picture holds still once none is armed.
-void tick(int count) {
-    for (int i = 0; i < count && recorder::pendingTimerCount() > 0; ++i) {
-        give([] { recorder::fireNextTimer(); });
-    }
-}
-
-// The key a scene names, as GLUT hands it to the keyboard handler.
-unsigned char keyOf(unsigned long keysym) {
-    switch (keysym) {
-    case 0xff1b: // Escape
-        return 27;
-    case 0xff09: // Tab
-        return 9;
-    case 0xff08: // BackSpace
-        return 8;
-    case 0xffff: // Delete
-        return 127;
-    default:
-        return static_cast<unsigned char>(keysym);
-    }
-}
-
-void play(const Statement &statement) {
-    const std::vector<int> &n = statement.numbers;
-    switch (statement.kind) {
-    case StatementKind::kPress:
-        press(n[0], n[1]);
-        break;
-    case StatementKind::kPressGrid:
-    case StatementKind::kDotGrid:
-        for (const ScenePoint &point : gridPoints(n)) {
-            press(point.x, point.y);
-            if (statement.kind == StatementKind::kDotGrid) {
-                enter();
-            }
-        }
-        break;
-    case StatementKind::kEnter:
-    case StatementKind::kKeypadEnter:
-        enter();
-        break;
-    case StatementKind::kKey:
-        give([&] { onKeyboard(keyOf(statement.keysym), 0, 0); });
-        break;
-    case StatementKind::kSpecial:
-        give([] { onSpecial(GLUT_KEY_F1, 0, 0); });
-        break;
-    case StatementKind::kMotion:
-        give([&] { onPassiveMotion(n[0], n[1]); });
-        break;
-    case StatementKind::kDrag:
-        give([&] {
-            onMouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, n[0], n[1]);
-            onMotion(n[2], n[3]);
-            onMouse(GLUT_MIDDLE_BUTTON, GLUT_UP, n[2], n[3]);
-        });
-        break;
-    case StatementKind::kMenu:
-    case StatementKind::kMenuKeys:
-        choose(statement.menu);
-        break;
-    case StatementKind::kResize:
-        give([&] {
-            onReshape(n[0], n[1]);
-            glutPostRedisplay();
-        });
-        break;
-    case StatementKind::kTicks:
-        tick(n[0]);
-        break;
-    case StatementKind::kWatchTurn:
-        tick(n[0] / timerInterval);
-        break;
-    case StatementKind::kWaitStill:
-        tick(100);
-        break;
-    // The pop-up menu takes the right press and the click that closes it.
-    case StatementKind::kMenuCancel:
-    case StatementKind::kRemember:
-    case StatementKind::kExpect:
-    case StatementKind::kExpectOnlyDots:
-    case StatementKind::kExpectOnlyDotsGrid:
-    case StatementKind::kExpectUnchanged:
-        break;
-    }
-}
-
 bool writeScene(const std::string &file, const std::string &folder) {
     Scene scene;
     std::string error;
@@ -366,20 +204,17 @@ bool writeScene(const std::string &file, const std::string &folder) {
         std::cerr << error << "\n";
         return false;
     }
-    resetProgram();
     frontMode = GL_FILL;
     backMode = GL_FILL;
-    char name[] = "trianglade";
-    char *argv[] = {name, nullptr};
-    int argc = 1;
-    startUp(&argc, argv);
-    // GLUT reshapes the new window and draws it.
-    give([] {
-        onReshape(kInitialWindowWidth, kInitialWindowHeight);
-        glutPostRedisplay();
+    std::string lastFrame;
+    const bool played = playSceneInputs(scene, [&](const std::vector<std::string> &calls, bool frame) {
+        if (frame) {
+            lastFrame = frameText(calls);
+        }
     });
-    for (const Statement &statement : scene.statements) {
-        play(statement);
+    if (!played) {
+        std::cerr << file << ": more calls than the stand-in holds\n";
+        return false;
     }
     const std::string out = folder + "/" + scene.name + ".c";
     std::ofstream(out) << lastFrame;

@@ -14,21 +14,11 @@
 // counterexample and the command that replays it.
 // Usage: node drawing_fuzz.js [--seconds 30] [--seed S] [--property NAME [--path P]]
 import assert from 'node:assert/strict';
-import { parseArgs } from 'node:util';
 import zlib from 'node:zlib';
 import fc from 'fast-check';
 import { loadDrawing, menuPaths } from './support/drawing_script.js';
+import { runProperties } from './support/property_runner.js';
 
-const { values: options } = parseArgs({
-  options: { seconds: { type: 'string', default: '30' }, seed: { type: 'string' }, property: { type: 'string' },
-    path: { type: 'string' } },
-});
-const seconds = Number(options.seconds);
-if (!(seconds > 0)) {
-  console.error('usage: node drawing_fuzz.js [--seconds S] [--seed N] [--property NAME [--path P]]');
-  process.exit(2);
-}
-const seed = options.seed === undefined ? Math.floor(Math.random() * 0x7fffffff) : Number(options.seed);
 const drawing = loadDrawing();
 
 const maxTextBytes = 1000000;
@@ -398,31 +388,4 @@ const properties = {
     })],
 };
 
-const chosen = options.property === undefined ? Object.keys(properties) : [options.property];
-if (chosen.some((name) => !(name in properties))) {
-  console.error(`no property ${options.property}; the properties: ${Object.keys(properties).join(', ')}`);
-  process.exit(2);
-}
-const shares = chosen.reduce((sum, name) => sum + properties[name][0], 0);
-console.log(`drawing fuzz: seed ${seed}, ${seconds} s over ${chosen.length} properties`);
-let totalRuns = 0;
-let failed = false;
-for (const name of chosen) {
-  const [share, property] = properties[name];
-  const milliseconds = Math.max(1, Math.round((seconds * 1000 * share) / shares));
-  const parameters = { seed, numRuns: Number.MAX_SAFE_INTEGER, plugins: [fc.interruptAfterTimeLimit(milliseconds)] };
-  if (options.path !== undefined) parameters.path = options.path;
-  const details = await fc.check(property, parameters);
-  totalRuns += details.numRuns;
-  if (details.failed) {
-    failed = true;
-    console.error(`FAILED ${name} after ${details.numRuns} runs: ${details.errorInstance?.message ?? details.error}`);
-    console.error(fc.defaultReportMessage(details));
-    console.error(`replay: node drawing_fuzz.js --seed ${details.seed} --property ${name}` +
-      (details.counterexamplePath ? ` --path ${details.counterexamplePath}` : ''));
-  } else {
-    console.log(`${name}: ${details.numRuns} runs, no failure`);
-  }
-}
-console.log(`drawing fuzz: ${totalRuns} runs in ${seconds} s, ${failed ? 'a property failed' : 'no failure'} (seed ${seed})`);
-process.exit(failed ? 1 : 0);
+await runProperties('drawing_fuzz.js', properties);
