@@ -2,7 +2,8 @@
 // each NAME.c there (a program the page's C writer wrote) built as a
 // learner builds it, with the desktop's C compiler and every warning an
 // error, started in a fresh server in the bare setting, and its window held
-// to NAME.ppm, pixel for pixel; then, when NAME.second.ppm is there, the
+// to NAME.ppm, pixel for pixel (each channel within --channel-tolerance,
+// 0 unless given); then, when NAME.second.ppm is there, the
 // window resized to that picture's size and held to it. Each picture is
 // polled until it is the same, for as long as only a hang takes; one that
 // is not is written beside the one expected (NAME.seen.ppm,
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <iomanip>
@@ -93,6 +96,18 @@ std::string hexColor(std::uint32_t color) {
 
 // How a picture differs from the one expected: its size, or how many
 // pixels, the box around them and the first of them.
+// Each channel within the tolerance given (0: the same colour).
+bool sameColour(std::uint32_t seen, std::uint32_t expected) {
+    for (const int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((seen >> shift) & 0xFFU);
+        const int b = static_cast<int>((expected >> shift) & 0xFFU);
+        if (std::abs(a - b) > channelTolerance()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string differences(const Picture &seen, const Picture &expected) {
     if (seen.width != expected.width || seen.height != expected.height) {
         return "the window is " + std::to_string(seen.width) + "x" + std::to_string(seen.height) +
@@ -106,7 +121,7 @@ std::string differences(const Picture &seen, const Picture &expected) {
     std::string first;
     for (int y = 0; y < seen.height; ++y) {
         for (int x = 0; x < seen.width; ++x) {
-            if (seen.at(x, y) == expected.at(x, y)) {
+            if (sameColour(seen.at(x, y), expected.at(x, y))) {
                 continue;
             }
             left = std::min(left, x);

@@ -248,6 +248,9 @@ function TriangladeCallsPanel(program, button) {
     if (changed()) {
       frame = analysed(record.copy(Object.assign({}, base, { start: changes.startWords }), changes.words));
       frame.marks = changesOf.marks(changes).map((mark) => mark * 2);
+      // A draw whose mode changed keeps the key it had: the draws open
+      // stay open.
+      if (frame.draws.length == base.draws.length) frame.draws.forEach((draw, i) => { draw.key = base.draws[i].key; });
     } else {
       frame = base;
     }
