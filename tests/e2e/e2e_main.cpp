@@ -16,8 +16,9 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!readSetting(argc, argv) || !readPicturesFolder(argc, argv) || !readDrawingsFolder(argc, argv) ||
         !readProgramsFolder(argc, argv)) {
-        (void)std::fprintf(stderr, "usage: e2e_tests [gtest options] [--setting=bare|desktop|windows] "
-                                   "[--pictures=DIR] [--drawings=DIR] [--programs=DIR [--channel-tolerance=N]]\n");
+        (void)std::fprintf(stderr,
+                           "usage: e2e_tests [gtest options] [--setting=bare|desktop|windows] "
+                           "[--pictures=DIR] [--drawings=DIR] [--programs=DIR [--channel-tolerance=N]]\n");
         return 2;
     }
     return RUN_ALL_TESTS();

@@ -21,9 +21,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <chrono>
 #include <filesystem>
 #include <iomanip>
 #include <sstream>
@@ -98,14 +98,12 @@ std::string hexColor(std::uint32_t color) {
 // pixels, the box around them and the first of them.
 // Each channel within the tolerance given (0: the same colour).
 bool sameColour(std::uint32_t seen, std::uint32_t expected) {
-    for (const int shift : {0, 8, 16}) {
+    const auto near = [&](int shift) {
         const int a = static_cast<int>((seen >> shift) & 0xFFU);
         const int b = static_cast<int>((expected >> shift) & 0xFFU);
-        if (std::abs(a - b) > channelTolerance()) {
-            return false;
-        }
-    }
-    return true;
+        return std::abs(a - b) <= channelTolerance();
+    };
+    return near(0) && near(8) && near(16);
 }
 
 std::string differences(const Picture &seen, const Picture &expected) {
