@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, PolygonModeTest,
 
 // A quad, a quad strip of two quads and a pentagon: filled, as triangles;
 // as lines, each polygon's own edges and never a diagonal; as points, each
-// corner once per polygon.
+// corner once per polygon; in the order of the triangles Mesa splits them
+// into when a face is drawn unfilled.
 struct PolygonCase {
     const char *name;
     GLenum primitive;
@@ -156,14 +157,14 @@ TEST_P(PolygonTest, DrawsItsOwnEdgesAndCorners) {
 INSTANTIATE_TEST_SUITE_P(
     Polygons, PolygonTest,
     ::testing::Values(PolygonCase{"QuadFilled", GL_QUADS, GL_FILL, {0, 0}},
-                      PolygonCase{"QuadAsLines", GL_QUADS, GL_LINE, {0, 1, 1, 2, 2, 3, 3, 0}},
-                      PolygonCase{"QuadAsPoints", GL_QUADS, GL_POINT, {0, 1, 2, 3}},
+                      PolygonCase{"QuadAsLines", GL_QUADS, GL_LINE, {0, 1, 3, 0, 1, 2, 2, 3}},
+                      PolygonCase{"QuadAsPoints", GL_QUADS, GL_POINT, {0, 3, 1, 2}},
                       PolygonCase{"QuadStripFilled", GL_QUAD_STRIP, GL_FILL, {0, 0, 2, 2}},
                       PolygonCase{"QuadStripAsLines",
                                   GL_QUAD_STRIP,
                                   GL_LINE,
-                                  {0, 1, 1, 3, 3, 2, 2, 0, 2, 3, 3, 5, 5, 4, 4, 2}},
-                      PolygonCase{"QuadStripAsPoints", GL_QUAD_STRIP, GL_POINT, {0, 1, 3, 2, 2, 3, 5, 4}},
+                                  {2, 0, 0, 1, 1, 3, 3, 2, 4, 2, 2, 3, 3, 5, 5, 4}},
+                      PolygonCase{"QuadStripAsPoints", GL_QUAD_STRIP, GL_POINT, {2, 0, 1, 3, 4, 2, 3, 5}},
                       PolygonCase{"PolygonFilled", GL_POLYGON, GL_FILL, {0, 0, 0}},
                       PolygonCase{"PolygonAsLines", GL_POLYGON, GL_LINE, {0, 1, 1, 2, 2, 3, 3, 4, 4, 0}},
                       PolygonCase{"PolygonAsPoints", GL_POLYGON, GL_POINT, {0, 1, 2, 3, 4}}),

@@ -8,8 +8,12 @@
 // - modes: a fan of six vertices, each of its own colour (three changed in
 //   the panel), with its dots', outline's and fill's glBegin changed in the
 //   panel to each of the ten modes of OpenGL 1.1 in turn: the changed
-//   frame's program and its picture (modes-GL_NAME.c and .ppm).
-// Usage: node c_programs_test.js --browser B --page DIR --out DIR --programs DIR --case scenes|modes
+//   frame's program and its picture (modes-GL_NAME.c and .ppm);
+// - changes: the README's drawing with random changes made in the panel
+//   (a seeded sample: vertices moved to places a click could give,
+//   colours, modes, polygon modes and sizes changed, vertices removed),
+//   each frame's program and its picture (changes-N.c and .ppm).
+// Usage: node c_programs_test.js --browser B --page DIR --out DIR --programs DIR --case scenes|modes|changes
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -166,6 +170,102 @@ const cases = {
     log(`the ten modes' programs and pictures written to ${options.programs}`);
   },
 };
+
+// A small seeded random source (a linear congruential generator, its
+// high bits: the low ones of such a generator repeat), so that a failing
+// sample can be made again.
+function randomSource(seed) {
+  let state = seed >>> 0;
+  return (count) => {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    return (state >>> 16) % count;
+  };
+}
+
+cases.changes = async function changes(session) {
+  const { driver } = session;
+  await loadSteps(driver, sceneDrawing(path.join(scenes, 'screenshot.scene')).steps);
+  await clickElement(driver, '#show-calls');
+  await waitInPage(driver, 'the panel open', () => document.activeElement.getAttribute('role') === 'tree');
+  const seed = Number(process.env.TRIANGLADE_CHANGES_SEED || 20270102);
+  const random = randomSource(seed);
+  const pick = (list) => list[random(list.length)];
+  const rows = () => driver.evaluate(() => document.querySelectorAll('#calls-panel [role="treeitem"]').length);
+  const activeText = () => driver.evaluate(() => document.querySelector('.calls-active').firstChild.textContent);
+  const samples = 8;
+  for (let sample = 0; sample < samples; sample++) {
+    const made = [];
+    for (let change = 0; change <= random(4); change++) {
+      // A row at random: a draw's line opens to its calls.
+      await driver.evaluate(() => document.querySelector('#calls-panel [role="tree"]').focus());
+      await driver.key('Home');
+      for (let i = random(20); i > 0; i--) await driver.key('ArrowDown');
+      let text = await activeText();
+      if (/^\w[\w ]*: GL_/.test(text)) {
+        if (random(2)) {
+          await driver.key('F2');
+          const mode = random(10);
+          await setAndApply(driver, { mode: String(mode) });
+          made.push(`mode ${mode}`);
+          continue;
+        }
+        await driver.key('ArrowRight');
+        for (let i = 1 + random(8); i > 0; i--) await driver.key('ArrowDown');
+        text = await activeText();
+      }
+      // A place a click could give (the window's pixel grid at 512 x 512):
+      // typed decimals off that grid can put an edge within a rounding of
+      // a pixel's centre, where the page's single-precision window
+      // coordinates and Mesa's may take the pixel on either side.
+      const number = () => String((random(2001) - 1000) / 1000);
+      if (/^glVertex3d/.test(text) && random(3) == 0) {
+        await driver.key('Delete');
+        made.push('a vertex removed');
+      } else if (/^glVertex3d/.test(text)) {
+        await driver.key('Enter');
+        await setAndApply(driver, { x: number(), y: number(), z: String(-random(11) / 10) });
+        made.push('a vertex moved');
+      } else if (/^glColor3d/.test(text)) {
+        await driver.key('Enter');
+        await setAndApply(driver, { red: String(random(3) / 2), green: String(random(3) / 2), blue: pick(['0', '0.25', '1', '1.5']) });
+        made.push('a colour');
+      } else if (/^glPolygonMode/.test(text)) {
+        await driver.key('Enter');
+        await setAndApply(driver, { face: pick(['1028', '1029', '1032']), mode: pick(['6912', '6913', '6914']) });
+        made.push('a polygon mode');
+      }
+    }
+    if (random(2)) {
+      const line = pick(['pointSize', 'lineWidth']);
+      await clickElement(driver, `.calls-state-line[data-line="${line}"]`);
+      await setAndApply(driver, { [line == 'pointSize' ? 'size' : 'width']: String(1 + random(20)) });
+      made.push(line);
+    }
+    // The whole frame shown again, not drawn up to the call at hand.
+    await driver.evaluate(() => document.querySelector('#calls-panel [role="tree"]').focus());
+    await driver.key('Escape');
+    await waitInPage(driver, 'the whole frame', () => /draws\.$/.test(document.getElementById('calls-where').textContent));
+    const program = await savedProgram(driver, '#save-c-program');
+    fs.writeFileSync(path.join(options.programs, `changes-${sample}.c`), program);
+    writePpm(await canvasPicture(driver), path.join(options.programs, `changes-${sample}.ppm`));
+    log(`sample ${sample} (seed ${seed}, ${await rows()} rows): ${made.join(', ') || 'no change'}`);
+  }
+  log(`${samples} changed frames' programs and pictures written to ${options.programs}`);
+};
+
+// The editor's fields given their texts, then Enter; the editor closed.
+async function setAndApply(driver, values) {
+  await waitInPage(driver, 'the editor', () => Boolean(document.querySelector('.call-editor')));
+  await driver.evaluate((given) => {
+    for (const [field, value] of Object.entries(given)) {
+      const element = document.getElementById('call-editor-' + field);
+      element.value = value;
+      element.focus();
+    }
+  }, values);
+  await driver.key('Enter');
+  await waitInPage(driver, 'the editor closed', () => !document.querySelector('.call-editor'));
+}
 
 const test = cases[options.case];
 if (!test) {

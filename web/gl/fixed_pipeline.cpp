@@ -182,7 +182,7 @@ namespace {
 
 [[gnu::noinline]] void begin(GLenum mode) {
     inBeginEnd = true;
-    assembly = startAssembly(mode);
+    assembly = startAssembly(mode, state.frontMode != GL_FILL || state.backMode != GL_FILL);
     combined = multiplied(state.projection, state.modelView);
     drawState = currentDrawState();
     const float halfWidth = static_cast<float>(drawState.width) / 2.0F;

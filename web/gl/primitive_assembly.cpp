@@ -3,9 +3,12 @@
 // strip keeps the winding of the first; a fan's triangles share the first
 // vertex. A quad (v0, v1, v2, v3) is split along v0-v2, a quad strip's
 // quad (v0, v1, v3, v2) along v0-v3, and a polygon into a fan about its
-// first vertex, as Mesa splits them (it decides how smooth colours blend
-// across the quad); a polygon's closing edge is known only at glEnd. Too
-// few vertices for a mode's shape make nothing.
+// first vertex, as Mesa splits them when both faces are filled (it
+// decides how smooth colours blend across the quad, and which face each
+// half shows); when a face is drawn as lines or points, Mesa splits a quad
+// along v1-v3, as (v0, v1, v3) and (v1, v2, v3), and a quad strip's quad
+// along v1-v2, as (v2, v0, v1) and (v2, v1, v3). A polygon's closing edge
+// is known only at glEnd. Too few vertices for a mode's shape make nothing.
 #include "web/gl/primitive_assembly.h"
 
 namespace {
@@ -31,6 +34,21 @@ Shapes quad(const WindowVertex &a, const WindowVertex &b, const WindowVertex &c,
                   {triangle(a, b, c, kEdgeFrom0 | kEdgeFrom1), triangle(a, c, d, kEdgeFrom1 | kEdgeFrom2)}};
 }
 
+// The same two triangles of a quad, as Mesa's pipeline for faces drawn as
+// lines or points makes them: (a, b, d) and (b, c, d).
+Shapes quadUnfilled(const WindowVertex &a, const WindowVertex &b, const WindowVertex &c,
+                    const WindowVertex &d) {
+    return Shapes{2,
+                  {triangle(a, b, d, kEdgeFrom0 | kEdgeFrom2), triangle(b, c, d, kEdgeFrom0 | kEdgeFrom1)}};
+}
+
+// A quad strip's quad (a, b, d, c) so split: (c, a, b) and (c, b, d).
+Shapes stripQuadUnfilled(const WindowVertex &a, const WindowVertex &b, const WindowVertex &c,
+                         const WindowVertex &d) {
+    return Shapes{2,
+                  {triangle(c, a, b, kEdgeFrom0 | kEdgeFrom1), triangle(c, b, d, kEdgeFrom1 | kEdgeFrom2)}};
+}
+
 Shapes shapesOf(const Assembly &assembly, const WindowVertex &vertex) {
     const int index = assembly.count; // of this vertex, from 0
     const WindowVertex &latest = assembly.earlier[0];
@@ -54,9 +72,17 @@ Shapes shapesOf(const Assembly &assembly, const WindowVertex &vertex) {
     case GL_TRIANGLE_FAN:
         return one(index >= 2 ? triangle(assembly.first, latest, vertex) : nothing());
     case GL_QUADS:
-        return index % 4 == 3 ? quad(third, before, latest, vertex) : one(nothing());
+        if (index % 4 != 3) {
+            return one(nothing());
+        }
+        return assembly.unfilled ? quadUnfilled(third, before, latest, vertex)
+                                 : quad(third, before, latest, vertex);
     case GL_QUAD_STRIP:
-        return index >= 3 && index % 2 == 1 ? quad(third, before, vertex, latest) : one(nothing());
+        if (index < 3 || index % 2 == 0) {
+            return one(nothing());
+        }
+        return assembly.unfilled ? stripQuadUnfilled(third, before, latest, vertex)
+                                 : quad(third, before, vertex, latest);
     case GL_POLYGON:
         return one(index >= 2
                        ? triangle(assembly.first, latest, vertex, (index == 2 ? kEdgeFrom0 : 0) | kEdgeFrom1)
@@ -68,7 +94,7 @@ Shapes shapesOf(const Assembly &assembly, const WindowVertex &vertex) {
 
 } // namespace
 
-Assembly startAssembly(GLenum mode) { return Assembly{mode, 0, {}, {}}; }
+Assembly startAssembly(GLenum mode, bool unfilled) { return Assembly{mode, unfilled, 0, {}, {}}; }
 
 Shapes assembleVertex(Assembly &assembly, const WindowVertex &vertex) {
     const Shapes shapes = shapesOf(assembly, vertex);

@@ -37,12 +37,15 @@ struct Shapes {
 
 struct Assembly {
     GLenum mode;
+    bool unfilled;           // a face is drawn as lines or points
     int count;               // vertices fed so far
     WindowVertex first;      // fans, polygons and line loops go back to it
     WindowVertex earlier[3]; // the vertices before this one, the latest first
 };
 
-Assembly startAssembly(GLenum mode);
+// A quad and a quad strip's quad are split along another diagonal when a
+// face is drawn as lines or points, as Mesa splits them then.
+Assembly startAssembly(GLenum mode, bool unfilled = false);
 Shapes assembleVertex(Assembly &assembly, const WindowVertex &vertex);
 // The shape glEnd completes: the closing line of a line loop, the closing
 // edge of a polygon.

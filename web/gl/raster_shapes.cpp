@@ -31,9 +31,13 @@ WindowVertex moved(const WindowVertex &vertex, float dx, float dy) {
     return WindowVertex{vertex.x + dx, vertex.y + dy, vertex.z, vertex.color};
 }
 
+// A channel a share of the way from one to another; a share a little
+// beyond either end (a line's end taken back to a pixel's edge) stays
+// within the channel's range.
 std::uint8_t between(std::uint8_t from, std::uint8_t to, float share) {
-    return static_cast<std::uint8_t>(
-        std::lround(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * share));
+    const float value =
+        static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * share;
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0F, 255.0F)));
 }
 
 // The point a share of the way from a to b, and its depth and colour there.
@@ -58,14 +62,56 @@ Quad pointSquare(const WindowVertex &centre, float size) {
                  moved(middle, -half, half)}};
 }
 
+// How far a coordinate lies from the centre of its pixel, 0 to 1/2.
+float offCentre(float coordinate) { return std::abs(coordinate - (std::floor(coordinate) + 0.5F)); }
+
+// Along its major axis a line covers the pixels OpenGL's diamond-exit rule
+// gives it: a pixel is the line's when the line leaves the pixel's diamond
+// (the points within 1/2 of its centre, |dx| + |dy|) on its way. So the
+// pixel an end lies in is the line's at the start when the line leaves its
+// diamond after the start, and at the end when it leaves it before the
+// end; where it leaves depends on how far off the pixel's centre the line
+// passes across the major axis. The quad then runs between pixel edges,
+// never through a pixel's centre; an end on a pixel's edge (a vertex on the
+// window's pixel grid, as a click gives it) is where the quad ends.
 Quad wideLine(const WindowVertex &a, const WindowVertex &b, float width) {
     const float half = wholePixels(width) / 2.0F;
     const bool xMajor = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
-    if (xMajor) {
-        return Quad{
-            {moved(a, 0.0F, -half), moved(b, 0.0F, -half), moved(b, 0.0F, half), moved(a, 0.0F, half)}};
+    const float start = xMajor ? a.x : a.y;
+    const float end = xMajor ? b.x : b.y;
+    const float run = end - start;
+    if (run == 0.0F) {
+        return Quad{{a, a, a, a}};
     }
-    return Quad{{moved(a, -half, 0.0F), moved(a, half, 0.0F), moved(b, half, 0.0F), moved(b, -half, 0.0F)}};
+    const float startOff = offCentre(xMajor ? a.y : a.x);
+    const float endOff = offCentre(xMajor ? b.y : b.x);
+    float first = 0.0F;
+    float last = 0.0F;
+    if (run > 0.0F) {
+        const float startPixel = std::floor(start);
+        const float endPixel = std::floor(end);
+        first = start < startPixel + 1.0F - startOff ? startPixel : startPixel + 1.0F;
+        last = end >= endPixel + 1.0F - endOff ? endPixel + 1.0F : endPixel;
+        if (last <= first) {
+            return Quad{{a, a, a, a}};
+        }
+    } else {
+        const float startPixel = std::ceil(start) - 1.0F;
+        const float endPixel = std::ceil(end) - 1.0F;
+        first = start > startPixel + startOff ? startPixel + 1.0F : startPixel;
+        last = end <= endPixel + endOff ? endPixel : endPixel + 1.0F;
+        if (last >= first) {
+            return Quad{{a, a, a, a}};
+        }
+    }
+    const WindowVertex from = first == start ? a : along(a, b, (first - start) / run);
+    const WindowVertex to = last == end ? b : along(a, b, (last - start) / run);
+    if (xMajor) {
+        return Quad{{moved(from, 0.0F, -half), moved(to, 0.0F, -half), moved(to, 0.0F, half),
+                     moved(from, 0.0F, half)}};
+    }
+    return Quad{
+        {moved(from, -half, 0.0F), moved(from, half, 0.0F), moved(to, half, 0.0F), moved(to, -half, 0.0F)}};
 }
 
 bool pointDrawn(const WindowVertex &centre, const ClipRectangle &clip) {
