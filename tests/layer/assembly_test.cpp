@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         AssemblyCase{"Polygon",
                      GL_POLYGON,
                      5,
-                     {"012 edges 01 12", "023 edges 23", "034 edges 34", "034 edges 40 unfilled"}},
-        AssemblyCase{"Triangle", GL_POLYGON, 3, {"012 edges 01 12", "012 edges 20 unfilled"}},
+                     {"120 edges 12 01", "230 edges 23", "340 edges 34", "340 edges 40 unfilled"}},
+        AssemblyCase{"Triangle", GL_POLYGON, 3, {"120 edges 12 01", "120 edges 20 unfilled"}},
         AssemblyCase{"PolygonTooFew", GL_POLYGON, 2, {}}),
     [](const ::testing::TestParamInfo<AssemblyCase> &info) { return std::string(info.param.name); });
 

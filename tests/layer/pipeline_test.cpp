@@ -157,17 +157,17 @@ TEST_P(PolygonTest, DrawsItsOwnEdgesAndCorners) {
 INSTANTIATE_TEST_SUITE_P(
     Polygons, PolygonTest,
     ::testing::Values(PolygonCase{"QuadFilled", GL_QUADS, GL_FILL, {0, 0}},
-                      PolygonCase{"QuadAsLines", GL_QUADS, GL_LINE, {0, 1, 3, 0, 1, 2, 2, 3}},
+                      PolygonCase{"QuadAsLines", GL_QUADS, GL_LINE, {3, 0, 0, 1, 1, 2, 2, 3}},
                       PolygonCase{"QuadAsPoints", GL_QUADS, GL_POINT, {0, 3, 1, 2}},
                       PolygonCase{"QuadStripFilled", GL_QUAD_STRIP, GL_FILL, {0, 0, 2, 2}},
                       PolygonCase{"QuadStripAsLines",
                                   GL_QUAD_STRIP,
                                   GL_LINE,
-                                  {2, 0, 0, 1, 1, 3, 3, 2, 4, 2, 2, 3, 3, 5, 5, 4}},
+                                  {2, 0, 0, 1, 3, 2, 1, 3, 4, 2, 2, 3, 5, 4, 3, 5}},
                       PolygonCase{"QuadStripAsPoints", GL_QUAD_STRIP, GL_POINT, {2, 0, 1, 3, 4, 2, 3, 5}},
-                      PolygonCase{"PolygonFilled", GL_POLYGON, GL_FILL, {0, 0, 0}},
+                      PolygonCase{"PolygonFilled", GL_POLYGON, GL_FILL, {1, 2, 3}},
                       PolygonCase{"PolygonAsLines", GL_POLYGON, GL_LINE, {0, 1, 1, 2, 2, 3, 3, 4, 4, 0}},
-                      PolygonCase{"PolygonAsPoints", GL_POLYGON, GL_POINT, {0, 1, 2, 3, 4}}),
+                      PolygonCase{"PolygonAsPoints", GL_POLYGON, GL_POINT, {1, 0, 2, 3, 4}}),
     [](const ::testing::TestParamInfo<PolygonCase> &info) { return std::string(info.param.name); });
 
 // Points and lines beyond the near (window depth -1) or the far plane are
@@ -227,9 +227,10 @@ TEST_F(PipelineTest, OutlinedEdgesAreFivePixelLinesFromCornerToCorner) {
     glFlush();
     const std::vector<Quad> quads = recordedQuads();
     ASSERT_EQ(quads.size(), 3U);
-    // The bottom edge, y = 128 from x = 128 to 384: rows 125 .. 129.
+    // The bottom edge, y = 128 from x = 128 to 384, drawn second (after
+    // the edge back to the first corner): rows 125 .. 129.
     std::set<Pixel> column200;
-    for (const Pixel &pixel : coveredPixels(quads[0])) {
+    for (const Pixel &pixel : coveredPixels(quads[1])) {
         if (pixel.first == 200) {
             column200.insert(pixel);
         }

@@ -101,7 +101,8 @@ GLenum polygonModeOf(const WindowVertex &a, const WindowVertex &b, const WindowV
 
 // A triangle in the polygon mode of the face it shows: its area, or those
 // of its edges on its polygon's boundary as lines, or the corners that
-// start them as points.
+// start them as points, in Mesa's order, which decides the pixels where
+// lines or points of different colours meet.
 void drawTriangle(const Shape &shape) {
     const WindowVertex &a = shape.vertex[0];
     const WindowVertex &b = shape.vertex[1];
@@ -116,7 +117,9 @@ void drawTriangle(const Shape &shape) {
         }
         break;
     case GL_LINE:
-        for (int corner = 0; corner < 3; ++corner) {
+        // The edge back to the first corner, then the other two, each in
+        // its direction round the triangle, as Mesa draws them.
+        for (const int corner : {2, 0, 1}) {
             if ((edges & (1 << corner)) != 0) {
                 drawLine(shape.vertex[corner], shape.vertex[(corner + 1) % 3]);
             }

@@ -3,7 +3,7 @@
 // strip keeps the winding of the first; a fan's triangles share the first
 // vertex. A quad (v0, v1, v2, v3) is split along v0-v2, a quad strip's
 // quad (v0, v1, v3, v2) along v0-v3, and a polygon into a fan about its
-// first vertex, as Mesa splits them when both faces are filled (it
+// first vertex, each (v[i - 1], v[i], v0), as Mesa splits them when both faces are filled (it
 // decides how smooth colours blend across the quad, and which face each
 // half shows); when a face is drawn as lines or points, Mesa splits a quad
 // along v1-v3, as (v0, v1, v3) and (v1, v2, v3), and a quad strip's quad
@@ -84,8 +84,9 @@ Shapes shapesOf(const Assembly &assembly, const WindowVertex &vertex) {
         return assembly.unfilled ? stripQuadUnfilled(third, before, latest, vertex)
                                  : quad(third, before, vertex, latest);
     case GL_POLYGON:
+        // (v[i - 1], v[i], v0), as Mesa orders a polygon's triangles.
         return one(index >= 2
-                       ? triangle(assembly.first, latest, vertex, (index == 2 ? kEdgeFrom0 : 0) | kEdgeFrom1)
+                       ? triangle(latest, vertex, assembly.first, kEdgeFrom0 | (index == 2 ? kEdgeFrom2 : 0))
                        : nothing());
     default:
         return one(nothing());
@@ -113,7 +114,7 @@ Shape finishAssembly(const Assembly &assembly) {
         return line(assembly.earlier[0], assembly.first);
     }
     if (assembly.mode == GL_POLYGON && assembly.count >= 3) {
-        return triangle(assembly.first, assembly.earlier[1], assembly.earlier[0], kEdgeFrom2, false);
+        return triangle(assembly.earlier[1], assembly.earlier[0], assembly.first, kEdgeFrom1, false);
     }
     return nothing();
 }

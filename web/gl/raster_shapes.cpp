@@ -104,8 +104,14 @@ Quad wideLine(const WindowVertex &a, const WindowVertex &b, float width) {
             return Quad{{a, a, a, a}};
         }
     }
-    const WindowVertex from = first == start ? a : along(a, b, (first - start) / run);
-    const WindowVertex to = last == end ? b : along(a, b, (last - start) / run);
+    // The quad from end to end covers the pixels whose centres lie between
+    // them; an end is moved only where the rule gives another pixel, and
+    // then from that end, so that the quad's long edges keep the line's
+    // own slope everywhere else.
+    const float exactFirst = run > 0.0F ? std::ceil(start - 0.5F) : std::floor(start + 0.5F);
+    const float exactLast = run > 0.0F ? std::ceil(end - 0.5F) : std::floor(end + 0.5F);
+    const WindowVertex from = first == exactFirst ? a : along(a, b, (first - start) / run);
+    const WindowVertex to = last == exactLast ? b : along(b, a, (last - end) / -run);
     if (xMajor) {
         return Quad{{moved(from, 0.0F, -half), moved(to, 0.0F, -half), moved(to, 0.0F, half),
                      moved(from, 0.0F, half)}};
