@@ -69,11 +69,6 @@
 
   // The words with `count` calls taken out at call `at` and `added` put in.
   function spliced(words, at, count, added) {
-    if (added.length == count * callWords) {
-      const out = words.slice();
-      out.set(added, at * callWords);
-      return out;
-    }
     const out = new Uint32Array(words.length + added.length - count * callWords);
     out.set(words.subarray(0, at * callWords));
     out.set(added, at * callWords);
@@ -92,11 +87,17 @@
 
   const callAt = (words, at) => words.slice(at * callWords, (at + 1) * callWords);
 
-  // Call `at` becomes the call given (16 words).
+  // Call `at` of the changed copy becomes the call given (16 words), in
+  // place once the copy is the changes' own.
+  function setCall(changes, at, call) {
+    if (changes.words === changes.base) changes.words = changes.base.slice();
+    changes.words.set(call, at * callWords);
+    changes.marked[at] = differs(changes, at);
+  }
+
   function set(changes, at, call) {
     changes.done.push({ kind: 'set', at, call: callAt(changes.words, at) });
-    changes.words = spliced(changes.words, at, 1, call);
-    changes.marked[at] = differs(changes, at);
+    setCall(changes, at, call);
   }
 
   function remove(changes, at) {
@@ -122,8 +123,7 @@
     if (change.kind == 'start') {
       restate(changes);
     } else if (change.kind == 'set') {
-      changes.words = spliced(changes.words, change.at, 1, change.call);
-      changes.marked[change.at] = differs(changes, change.at);
+      setCall(changes, change.at, change.call);
     } else if (change.kind == 'remove') {
       changes.words = spliced(changes.words, change.at, 0, change.call);
       changes.origin = splicedList(changes.origin, change.at, 0, [change.origin]);
