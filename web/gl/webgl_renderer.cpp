@@ -1,11 +1,11 @@
 // WebGL 2 beneath the fixed-function layer. The program's own OpenGL names
 // (glClear, glViewport, ...) belong to the layer, so WebGL is reached
-// through Emscripten's emscripten_gl* names. The GPU objects are made on
-// the first draw: two programs, one that blends each quad's colour across
-// it and one that takes it flat, a vertex buffer and an index buffer
-// refilled with each batch, with the triangles batch_draws.h plans for it.
-// A lost context takes them with it: while it is lost nothing reaches
-// WebGL, and the first draw after it is restored makes them again.
+// through Emscripten's emscripten_gl* names. The GPU objects are made with
+// the renderer: two programs, one that blends each quad's colour across it
+// and one that takes it flat, a vertex buffer and an index buffer refilled
+// with each batch, with the triangles batch_draws.h plans for it. A lost
+// context takes them with it: while it is lost nothing reaches WebGL, and
+// the first draw after it is restored makes them again.
 #include "web/gl/webgl_renderer.h"
 
 #include "web/gl/batch_draws.h"
@@ -53,9 +53,9 @@ constexpr GLuint kColorAttribute = 1;
 constexpr GLuint kViewportAttribute = 2;
 
 // Window pixels to clip space for the viewport (x, y, width / 2, height /
-// 2), an attribute with one value for every vertex: unlike a uniform, it
-// needs no question to the GPU process after the program is linked, which
-// would wait for the link, and it serves both programs. The page's canvas
+// 2), an attribute with one value for every vertex: unlike a uniform's, its
+// place needs no question to the GPU process, which would wait for the
+// link, and one value serves both programs. The page's canvas
 // has no alpha, so a colour is its red, green and blue; SHADING is flat or
 // smooth.
 constexpr const char *kVertexShader = R"(
@@ -93,9 +93,13 @@ struct RendererState {
     bool contextLost;
     GLuint smooth; // the programs, blending the colour or taking it flat
     GLuint flat;
+    // WebGL asks the GPU process whether a program linked the first time
+    // the program is used, and the question waits for all that was sent
+    // before it: each is used once before the first batch is sent.
+    bool used;
 };
 
-RendererState renderer{false, false, 0, 0};
+RendererState renderer{false, false, 0, 0, false};
 
 GLuint compiledShader(GLenum type, const char *shading, const char *source) {
     const GLuint shader = emscripten_glCreateShader(type);
@@ -134,6 +138,7 @@ void makeObjects() {
                                      reinterpret_cast<const void *>(offsetof(WindowVertex, color)));
     emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     renderer.ready = true;
+    renderer.used = false;
 }
 
 void clearWithWebGL(const ClearRequest &request) {
@@ -161,6 +166,11 @@ void drawWithWebGL(const Quad *quads, int quadCount, const DrawState &state) {
         makeObjects();
     }
     planBatchDraws(quads, quadCount, state.depthTest, draws);
+    if (!renderer.used) {
+        emscripten_glUseProgram(renderer.smooth);
+        emscripten_glUseProgram(renderer.flat);
+        renderer.used = true;
+    }
     emscripten_glViewport(state.x, state.y, state.width, state.height);
     emscripten_glVertexAttrib4f(kViewportAttribute, static_cast<float>(state.x), static_cast<float>(state.y),
                                 static_cast<float>(state.width) / 2.0F,
@@ -187,7 +197,15 @@ void drawWithWebGL(const Quad *quads, int quadCount, const DrawState &state) {
 
 } // namespace
 
-void installWebGLRenderer() { installRenderer(Renderer{clearWithWebGL, drawWithWebGL}); }
+// The programs are made as the window gets its context, long before the
+// first drawing needs them: the GPU process compiles and links them
+// meanwhile, and the first draw does not wait for it.
+void installWebGLRenderer() {
+    if (!renderer.ready && !renderer.contextLost) {
+        makeObjects();
+    }
+    installRenderer(Renderer{clearWithWebGL, drawWithWebGL});
+}
 
 void setWebGLContextLost(bool lost) {
     renderer.contextLost = lost;
