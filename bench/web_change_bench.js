@@ -11,7 +11,7 @@
 // changed frame made and read through), the replay (the layer's work and
 // WebGL's on the CPU), the page's work after it (the rows shown) and the
 // GPU. A change that did not take (no replay, no call counted changed, or
-// a picture that did not change where the vertex moved) fails the run.
+// fewer than 100 pixels of the picture changed) fails the run.
 // Prints "name=value" lines for scripts/bench.sh.
 // Usage: node bench/web_change_bench.js PAGE_DIR
 import { launchBrowser } from '../tests/web/support/browsers.js';

@@ -35,7 +35,9 @@ const note = (text) => console.error(text);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
+// A press that gave no download fails the run: its time is no figure.
 function printPresses(name, times, missed) {
+  if (missed) throw new Error(`web_page_bench: ${missed} of ${times.length + missed} presses on Save PNG saved nothing (${name})`);
   print(`${name}.presses`, times.length + missed);
   print(`${name}.missed`, missed);
   if (!times.length) return;
@@ -87,13 +89,14 @@ async function benchChromiumSave() {
   try {
     const { page } = session;
     await page.evaluate(watchSaves);
-    const at = await saveButtonCentre(page);
     const times = [];
     let missed = 0;
     for (let i = 0; i < presses; i++) {
       await placeVertex(page, i);
       const download = page.waitForEvent('download', { timeout: pressTimeoutMs });
       await sleep(pressGapMs);
+      // Where the button is now: the step's line above it may have grown.
+      const at = await saveButtonCentre(page);
       const start = performance.now();
       await page.mouse.click(at.x, at.y);
       try {
@@ -123,10 +126,10 @@ async function benchFirefoxSave() {
   try {
     const page = session.driver.native;
     await page.evaluate(watchSaves);
-    const at = await saveButtonCentre(page);
     for (let i = 0; i < presses; i++) {
       await placeVertex(page, i);
       await sleep(pressGapMs);
+      const at = await saveButtonCentre(page);
       await page.mouse.click(at.x, at.y);
       const deadline = Date.now() + pressTimeoutMs;
       while ((await page.evaluate(() => window.saves.at(-1)?.handed ?? null)) === null && Date.now() < deadline) {
