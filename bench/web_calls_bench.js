@@ -21,6 +21,7 @@ import zlib from 'node:zlib';
 import { launchBrowser } from '../tests/web/support/browsers.js';
 import { startServer } from '../tests/web/support/server.js';
 import { drawingFiles, pageFiles } from '../tests/web/support/session.js';
+import { fullestSteps } from './fullest_steps.js';
 
 const [benchFolder, pageFolder] = process.argv.slice(2);
 const samples = 40;
@@ -30,33 +31,6 @@ const paceSeconds = 3;
 const print = (name, value) => console.log(`${name}=${value}`);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const fixed = (value) => value.toFixed(2);
-
-// The frame benchmark's fullest drawings in a 512 x 512 window, as steps:
-// vertex v of primitive p is corner v % 3 of triangle 34 p + v / 3, small
-// triangles side by side on a grid of 60, or large ones inscribed in a
-// circle, each turned a little from the last.
-function fullestSteps(layout) {
-  const small = (triangle, corner) => {
-    const cell = 512 / 60;
-    const left = (triangle % 60) * cell;
-    const top = (Math.floor(triangle / 60) % 60) * cell;
-    const size = cell * 0.8;
-    return [[left, left + size, left + size / 2][corner], [top + size, top + size, top][corner]];
-  };
-  const large = (triangle, corner) => {
-    const angle = triangle * 0.123 + corner * 2.0943951023931957;
-    return [256 + 0.45 * 512 * Math.cos(angle), 256 + 0.45 * 512 * Math.sin(angle)];
-  };
-  const steps = [];
-  for (let p = 0; p < 100; p++) {
-    for (let v = 0; v < 100; v++) {
-      const [x, y] = (layout == 'small' ? small : large)(p * 34 + Math.floor(v / 3), v % 3);
-      steps.push({ verb: 'press', x: Math.trunc(x), y: Math.trunc(y) });
-    }
-    steps.push({ verb: 'enter' });
-  }
-  return steps;
-}
 
 // The layer's time with the record kept and without, and a whole redraw.
 async function recordCost(browser, url) {

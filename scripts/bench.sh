@@ -4,10 +4,11 @@
 # idle CPU of the real program, and the browser version in headless
 # Chromium beside it, with Save PNG in Chromium and Firefox ESR and
 # Lighthouse's performance of the page, a drawing's link and its reading
-# in node, and the fullest frame as a C program, written and built. Prints
-# one markdown table on stdout; the benchmarks' own output goes to stderr. Without a DISPLAY the
-# OpenGL parts and Firefox run in a private Xvfb. Mesa's llvmpipe is
-# limited to 2 threads unless LP_NUM_THREADS says otherwise.
+# in node, the Calls panel and a call changed in it, and the fullest frame
+# as a C program, written and built. Prints one markdown table on stdout;
+# the benchmarks' own output goes to stderr. Without a DISPLAY the OpenGL
+# parts and Firefox run in a private Xvfb. Mesa's llvmpipe is limited to 2
+# threads unless LP_NUM_THREADS says otherwise.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
@@ -57,6 +58,8 @@ echo "== a drawing's link opened and its steps, in headless Chromium" >&2
 node "$root/bench/web_steps_bench.js" "$root/build-web" | tee "$results/steps.txt" >&2
 echo "== the Calls panel, in headless Chromium" >&2
 node "$root/bench/web_calls_bench.js" "$root/build-emscripten/bench-page" "$root/build-web" | tee "$results/calls.txt" >&2
+echo "== a call changed in the Calls panel, in headless Chromium" >&2
+node "$root/bench/web_change_bench.js" "$root/build-web" | tee "$results/change.txt" >&2
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
 awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
@@ -212,6 +215,15 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
       value["c_program.fullest.cc-O2_s"], yes(value["c_program.fullest.cc-O2_s"] + 0 < 10 && value["c_program.fullest.cc-O0_s"] + 0 < 10)
     printf "| ... every call written out (every tenth colour taken out: no table): size; cc -O0 / -O2 | %.2f MB; %s / %s s | | |\n", \
       value["c_program.straight.bytes"] / 1e6, value["c_program.straight.cc-O0_s"], value["c_program.straight.cc-O2_s"]
+    printf "| **A call changed** (a vertex of the newest fill of the fullest drawing, %s changes) | | | |\n", value["change.changes"]
+    for (l = 1; l <= 2; ++l) {
+      p = "change." layout[l]
+      printf "| Enter in the editor to the picture drawn, %s triangles: median / worst | %s / %s ms | < 100 ms | %s |\n", \
+        layout[l], value[p ".to_picture.median_ms"], value[p ".to_picture.worst_ms"], yes(value[p ".to_picture.median_ms"] + 0 < 100)
+      printf "| ... to the animation frame that shows it; split: the page before the replay / the replay / the page after / the GPU | %s ms; %s / %s / %s / %s ms | | |\n", \
+        value[p ".to_frame.median_ms"], value[p ".page_before_replay.median_ms"], value[p ".replay.median_ms"], \
+        value[p ".page_after_replay.median_ms"], value[p ".gpu.median_ms"]
+    }
   }
 ' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt" "$results/web.txt" \
-  "$results/web_page.txt" "$results/steps.txt" "$results/calls.txt" "$results/c_program.txt"
+  "$results/web_page.txt" "$results/steps.txt" "$results/calls.txt" "$results/change.txt" "$results/c_program.txt"

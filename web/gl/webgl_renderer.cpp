@@ -1,13 +1,14 @@
 // WebGL 2 beneath the fixed-function layer. The program's own OpenGL names
 // (glClear, glViewport, ...) belong to the layer, so WebGL is reached
-// through Emscripten's emscripten_gl* names. The GPU objects are made on
-// the first draw: a program of two shaders, a vertex buffer refilled with
-// each batch, and an index buffer that turns every four corners into the
-// two triangles of a quad. A lost context takes them with it: while it is
-// lost nothing reaches WebGL, and the first draw after it is restored
-// makes them again.
+// through Emscripten's emscripten_gl* names. The GPU objects are made with
+// the renderer: two programs, one that blends each quad's colour across it
+// and one that takes it flat, a vertex buffer and an index buffer refilled
+// with each batch, with the triangles batch_draws.h plans for it. A lost
+// context takes them with it: while it is lost nothing reaches WebGL, and
+// the first draw after it is restored makes them again.
 #include "web/gl/webgl_renderer.h"
 
+#include "web/gl/batch_draws.h"
 #include "web/gl/quad_batch.h"
 #include "web/gl/renderer.h"
 
@@ -35,12 +36,11 @@ void emscripten_glEnable(GLenum capability);
 void emscripten_glEnableVertexAttribArray(GLuint index);
 void emscripten_glGenBuffers(GLsizei count, GLuint *buffers);
 void emscripten_glGenVertexArrays(GLsizei count, GLuint *arrays);
-GLint emscripten_glGetUniformLocation(GLuint program, const GLchar *name);
 void emscripten_glLinkProgram(GLuint program);
 void emscripten_glShaderSource(GLuint shader, GLsizei count, const GLchar *const *source,
                                const GLint *length);
-void emscripten_glUniform4f(GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w);
 void emscripten_glUseProgram(GLuint program);
+void emscripten_glVertexAttrib4f(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w);
 void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
                                       GLsizei stride, const void *pointer);
 void emscripten_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
@@ -50,59 +50,79 @@ namespace {
 
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kColorAttribute = 1;
+constexpr GLuint kViewportAttribute = 2;
 
-// Window pixels to clip space for the viewport (x, y, width / 2, height / 2).
-constexpr const char *kVertexShader = R"(#version 300 es
-uniform vec4 viewport;
+// Window pixels to clip space for the viewport (x, y, width / 2, height /
+// 2), an attribute with one value for every vertex: unlike a uniform's, its
+// place needs no question to the GPU process, which would wait for the
+// link, and one value serves both programs. The page's canvas
+// has no alpha, so a colour is its red, green and blue; SHADING is flat or
+// smooth.
+constexpr const char *kVertexShader = R"(
+in vec4 viewport;
 in vec3 position;
 in vec4 color;
-out vec4 shade;
+SHADING out vec3 shade;
 void main() {
     gl_Position = vec4((position.xy - viewport.xy) / viewport.zw - 1.0, position.z, 1.0);
-    shade = color;
+    shade = color.rgb;
 }
 )";
 
-constexpr const char *kFragmentShader = R"(#version 300 es
+constexpr const char *kFragmentShader = R"(
 precision highp float;
-in vec4 shade;
+SHADING in vec3 shade;
 out vec4 fragment;
 void main() {
-    fragment = shade;
+    fragment = vec4(shade, 1.0);
 }
 )";
+
+constexpr const char *kSmoothShading = "#version 300 es\n#define SHADING smooth\n";
+constexpr const char *kFlatShading = "#version 300 es\n#define SHADING flat\n";
 
 static_assert(sizeof(WindowVertex) == 16, "three floats and four bytes a corner");
 static_assert(kBatchQuads * 4 <= 65536, "every corner of a batch within a 16-bit index");
 
-std::uint16_t quadIndices[kBatchQuads * 6];
+BatchDraws draws{};
 
 // What the renderer knows of the context's objects, in one place so that
 // it can be kept when the program's memory is put back.
 struct RendererState {
     bool ready;
     bool contextLost;
-    GLint viewportUniform;
+    GLuint smooth; // the programs, blending the colour or taking it flat
+    GLuint flat;
+    // WebGL asks the GPU process whether a program linked the first time
+    // the program is used, and the question waits for all that was sent
+    // before it: each is used once before the first batch is sent.
+    bool used;
 };
 
-RendererState renderer{false, false, -1};
+RendererState renderer{false, false, 0, 0, false};
 
-GLuint compiledShader(GLenum type, const char *source) {
+GLuint compiledShader(GLenum type, const char *shading, const char *source) {
     const GLuint shader = emscripten_glCreateShader(type);
-    emscripten_glShaderSource(shader, 1, &source, nullptr);
+    const char *const sources[2] = {shading, source};
+    emscripten_glShaderSource(shader, 2, sources, nullptr);
     emscripten_glCompileShader(shader);
     return shader;
 }
 
-void makeObjects() {
+GLuint linkedProgram(const char *shading) {
     const GLuint program = emscripten_glCreateProgram();
-    emscripten_glAttachShader(program, compiledShader(GL_VERTEX_SHADER, kVertexShader));
-    emscripten_glAttachShader(program, compiledShader(GL_FRAGMENT_SHADER, kFragmentShader));
+    emscripten_glAttachShader(program, compiledShader(GL_VERTEX_SHADER, shading, kVertexShader));
+    emscripten_glAttachShader(program, compiledShader(GL_FRAGMENT_SHADER, shading, kFragmentShader));
     emscripten_glBindAttribLocation(program, kPositionAttribute, "position");
     emscripten_glBindAttribLocation(program, kColorAttribute, "color");
+    emscripten_glBindAttribLocation(program, kViewportAttribute, "viewport");
     emscripten_glLinkProgram(program);
-    emscripten_glUseProgram(program);
-    renderer.viewportUniform = emscripten_glGetUniformLocation(program, "viewport");
+    return program;
+}
+
+void makeObjects() {
+    renderer.smooth = linkedProgram(kSmoothShading);
+    renderer.flat = linkedProgram(kFlatShading);
 
     GLuint vertexArray = 0;
     emscripten_glGenVertexArrays(1, &vertexArray);
@@ -116,20 +136,9 @@ void makeObjects() {
     emscripten_glEnableVertexAttribArray(kColorAttribute);
     emscripten_glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(WindowVertex),
                                      reinterpret_cast<const void *>(offsetof(WindowVertex, color)));
-
-    for (int quad = 0; quad < kBatchQuads; ++quad) {
-        const auto first = static_cast<std::uint16_t>(quad * 4);
-        std::uint16_t *indices = &quadIndices[quad * 6];
-        indices[0] = first;
-        indices[1] = static_cast<std::uint16_t>(first + 1);
-        indices[2] = static_cast<std::uint16_t>(first + 2);
-        indices[3] = first;
-        indices[4] = static_cast<std::uint16_t>(first + 2);
-        indices[5] = static_cast<std::uint16_t>(first + 3);
-    }
     emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(quadIndices), quadIndices, GL_STATIC_DRAW);
     renderer.ready = true;
+    renderer.used = false;
 }
 
 void clearWithWebGL(const ClearRequest &request) {
@@ -156,9 +165,16 @@ void drawWithWebGL(const Quad *quads, int quadCount, const DrawState &state) {
     if (!renderer.ready) {
         makeObjects();
     }
+    planBatchDraws(quads, quadCount, state.depthTest, draws);
+    if (!renderer.used) {
+        emscripten_glUseProgram(renderer.smooth);
+        emscripten_glUseProgram(renderer.flat);
+        renderer.used = true;
+    }
     emscripten_glViewport(state.x, state.y, state.width, state.height);
-    emscripten_glUniform4f(renderer.viewportUniform, static_cast<float>(state.x), static_cast<float>(state.y),
-                           static_cast<float>(state.width) / 2.0F, static_cast<float>(state.height) / 2.0F);
+    emscripten_glVertexAttrib4f(kViewportAttribute, static_cast<float>(state.x), static_cast<float>(state.y),
+                                static_cast<float>(state.width) / 2.0F,
+                                static_cast<float>(state.height) / 2.0F);
     if (state.depthTest) {
         emscripten_glEnable(GL_DEPTH_TEST);
     } else {
@@ -166,12 +182,30 @@ void drawWithWebGL(const Quad *quads, int quadCount, const DrawState &state) {
     }
     emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount) * sizeof(Quad), quads,
                             GL_STREAM_DRAW);
-    emscripten_glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(draws.indexCount) * 2,
+                            draws.indices, GL_STREAM_DRAW);
+    for (int i = 0; i < draws.runCount; ++i) {
+        const DrawRun &run = draws.runs[i];
+        if (i == 0 || run.flat != draws.runs[i - 1].flat) {
+            emscripten_glUseProgram(run.flat ? renderer.flat : renderer.smooth);
+        }
+        emscripten_glDrawElements(
+            GL_TRIANGLES, run.indexCount, GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void *>(static_cast<std::uintptr_t>(run.firstIndex) * 2));
+    }
 }
 
 } // namespace
 
-void installWebGLRenderer() { installRenderer(Renderer{clearWithWebGL, drawWithWebGL}); }
+// The programs are made as the window gets its context, long before the
+// first drawing needs them: the GPU process compiles and links them
+// meanwhile, and the first draw does not wait for it.
+void installWebGLRenderer() {
+    if (!renderer.ready && !renderer.contextLost) {
+        makeObjects();
+    }
+    installRenderer(Renderer{clearWithWebGL, drawWithWebGL});
+}
 
 void setWebGLContextLost(bool lost) {
     renderer.contextLost = lost;

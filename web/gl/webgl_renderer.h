@@ -1,6 +1,6 @@
 // The renderer of the page: the batch's quads drawn with WebGL 2 through
-// one shader that takes window pixels and colours as they are. Installed
-// by the window layer once GLUT's window (the WebGL context) exists.
+// shaders that take window pixels and colours as they are. Installed by
+// the window layer once GLUT's window (the WebGL context) exists.
 // When the browser takes the context away (a laptop sleeps, the GPU
 // resets), nothing is drawn until it comes back; the GPU objects are then
 // made again on the next draw.

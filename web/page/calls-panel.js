@@ -199,7 +199,7 @@ function TriangladeCallsPanel(program, button) {
         now.draws.push({ first, last, mode, vertices, pass: mode == 0 ? 'dots' : mode < 4 ? 'lines'
           : ['dots', 'outline', 'fill'][faces[0] - 6912] + (faces[1] == faces[0] ? '' : ' in front') });
       }
-      now.segments.push({ first, last });
+      now.segments.push({ first, last, draw: fn(first) == 0 ? now.draws.length - 1 : -1 });
     }
     // A draw stays open by its pass and its place among that pass's draws
     // from the frame's end: the older primitives are drawn last, so each
@@ -264,8 +264,7 @@ function TriangladeCallsPanel(program, button) {
   function built(all) {
     const made = [];
     let top = 0;
-    frame.segments.forEach(({ first, last }) => {
-      const draw = frame.draws.findIndex((d) => d.first == first);
+    frame.segments.forEach(({ first, last, draw }) => {
       made.push({ call: first, draw, line: draw >= 0, level: 1, place: ++top });
       if (draw >= 0 && (all || isOpen(draw))) {
         for (let c = first; c <= last; ++c) {

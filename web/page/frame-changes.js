@@ -28,10 +28,22 @@
   const identity = (count) => Int32Array.from({ length: count }, (_, i) => i);
 
   // The changes to the frame whose calls are base and whose state is
-  // baseStart: none yet.
+  // baseStart: none yet. Beside the changed copy's words: for each of its
+  // calls, the frame's call it stands for (-1, one repeated) and whether it
+  // differs from that call (marked), kept as each change is made, so that
+  // neither is worked out again over every call of the frame.
   function start(base, baseStart) {
-    return { base, words: base, origin: identity(base.length / callWords), done: [], baseStart, startWords: baseStart };
+    const count = base.length / callWords;
+    return { base, words: base, origin: identity(count), marked: new Uint8Array(count), done: [], baseStart,
+      startWords: baseStart };
   }
+
+  // Whether call `at` of the changed copy differs from the frame as drawn:
+  // a repeated call, or one whose arguments are not its own.
+  const differs = (changes, at) => {
+    const from = changes.origin[at];
+    return from < 0 || !sameCall(changes.words, at, changes.base, from) ? 1 : 0;
+  };
 
   // The state's words: the frame's own with each change to them, in order.
   function restate(changes) {
@@ -64,33 +76,43 @@
     return out;
   }
 
-  function splicedOrigin(origin, at, count, added) {
-    const out = new Int32Array(origin.length + added.length - count);
-    out.set(origin.subarray(0, at));
+  // The same for a list of one number a call (origin, marked).
+  function splicedList(list, at, count, added) {
+    const out = new list.constructor(list.length + added.length - count);
+    out.set(list.subarray(0, at));
     out.set(added, at);
-    out.set(origin.subarray(at + count), at + added.length);
+    out.set(list.subarray(at + count), at + added.length);
     return out;
   }
 
   const callAt = (words, at) => words.slice(at * callWords, (at + 1) * callWords);
 
-  // Call `at` becomes the call given (16 words).
+  // Call `at` of the changed copy becomes the call given (16 words), in
+  // place once the copy is the changes' own.
+  function setCall(changes, at, call) {
+    if (changes.words === changes.base) changes.words = changes.base.slice();
+    changes.words.set(call, at * callWords);
+    changes.marked[at] = differs(changes, at);
+  }
+
   function set(changes, at, call) {
     changes.done.push({ kind: 'set', at, call: callAt(changes.words, at) });
-    changes.words = spliced(changes.words, at, 1, call);
+    setCall(changes, at, call);
   }
 
   function remove(changes, at) {
     changes.done.push({ kind: 'remove', at, call: callAt(changes.words, at), origin: changes.origin[at] });
     changes.words = spliced(changes.words, at, 1, new Uint32Array(0));
-    changes.origin = splicedOrigin(changes.origin, at, 1, []);
+    changes.origin = splicedList(changes.origin, at, 1, []);
+    changes.marked = splicedList(changes.marked, at, 1, []);
   }
 
   // The call made once more, straight after itself.
   function repeat(changes, at) {
     changes.done.push({ kind: 'repeat', at });
     changes.words = spliced(changes.words, at + 1, 0, callAt(changes.words, at));
-    changes.origin = splicedOrigin(changes.origin, at + 1, 0, [-1]);
+    changes.origin = splicedList(changes.origin, at + 1, 0, [-1]);
+    changes.marked = splicedList(changes.marked, at + 1, 0, [1]);
   }
 
   // The last change undone, or null when none was left: its kind, and the
@@ -101,13 +123,16 @@
     if (change.kind == 'start') {
       restate(changes);
     } else if (change.kind == 'set') {
-      changes.words = spliced(changes.words, change.at, 1, change.call);
+      setCall(changes, change.at, change.call);
     } else if (change.kind == 'remove') {
       changes.words = spliced(changes.words, change.at, 0, change.call);
-      changes.origin = splicedOrigin(changes.origin, change.at, 0, [change.origin]);
+      changes.origin = splicedList(changes.origin, change.at, 0, [change.origin]);
+      changes.marked = splicedList(changes.marked, change.at, 0, [0]);
+      changes.marked[change.at] = differs(changes, change.at);
     } else {
       changes.words = spliced(changes.words, change.at + 1, 1, new Uint32Array(0));
-      changes.origin = splicedOrigin(changes.origin, change.at + 1, 1, []);
+      changes.origin = splicedList(changes.origin, change.at + 1, 1, []);
+      changes.marked = splicedList(changes.marked, change.at + 1, 1, []);
     }
     return change;
   }
@@ -118,13 +143,7 @@
 
   // For each call of the changed copy, whether it differs from the frame
   // as drawn: a repeated call, or one whose arguments are not its own.
-  function marks(changes) {
-    const out = new Uint8Array(changes.origin.length);
-    changes.origin.forEach((from, i) => {
-      out[i] = from < 0 || !sameCall(changes.words, i, changes.base, from) ? 1 : 0;
-    });
-    return out;
-  }
+  const marks = (changes) => changes.marked.slice();
 
   // The state's lines whose words differ from the frame's own.
   function changedLines(changes) {
@@ -138,8 +157,9 @@
 
   // How many calls differ: those marked, those removed, and the state's.
   function changedCount(changes) {
-    const removed = changes.base.length / callWords - changes.origin.filter((from) => from >= 0).length;
-    return marks(changes).reduce((sum, mark) => sum + mark, 0) + removed + changedLines(changes).size;
+    let count = changes.base.length / callWords + changedLines(changes).size;
+    for (let i = 0; i < changes.origin.length; ++i) count += changes.marked[i] - (changes.origin[i] >= 0);
+    return count;
   }
 
   // Whether a frame makes the same calls as another, as the program makes
