@@ -5,7 +5,7 @@
 // - With the depth test on (GL_LESS, depth written), a quad drawn again
 //   over itself at the same depth fails at every pixel it covers, however
 //   much else was drawn between the two. The edge two neighbouring
-//   triangles of a strip or a fan share comes a quad or two after its
+//   triangles of a strip or a fan share comes a few quads after its
 //   first drawing, the other way round: the same four corners in the
 //   opposite order around the quad, split along the other diagonal. Two
 //   triangles sharing a diagonal cover every pixel of it once, so both
@@ -23,10 +23,10 @@
 
 namespace {
 
-// A quad's last corners may be drawn again by the next few quads: a
-// strip's shared edge comes two quads after its first drawing, a fan's
-// one.
-constexpr int kQuadsLookedBack = 3;
+// An edge may be drawn again by one of the next few quads: a triangle's
+// edges go back to its first corner first, then round, so a strip's or a
+// fan's shared edge comes two to four quads after its first drawing.
+constexpr int kQuadsLookedBack = 5;
 
 std::uint32_t colourOf(const WindowVertex &corner) {
     std::uint32_t colour = 0;
