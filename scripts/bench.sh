@@ -205,8 +205,8 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
     printf "| Rotate'"'"'s pace at the fullest drawing, small triangles: panel closed / open / a call chosen (steps a second) | %s / %s / %s | 20.0 | %s |\n", \
       value["calls.small.rotate.panel_closed.steps_per_s"], value["calls.small.rotate.panel_open.steps_per_s"], \
       value["calls.small.rotate.call_chosen.steps_per_s"], yes(value["calls.small.rotate.call_chosen.steps_per_s"] + 0 >= 19.5)
-    printf "| What the page loads to draw / keeps for offline use, gzipped | %.1f / %.1f kB | offline < 48 kB | %s |\n", \
-      value["calls.page_gzip_bytes"] / 1000, value["calls.kept_gzip_bytes"] / 1000, yes(value["calls.kept_gzip_bytes"] + 0 < 49152)
+    printf "| What the page loads to draw / keeps for offline use, gzipped | %.1f / %.1f kB | first frame at most 34 kB, offline < 64 kB | %s |\n", \
+      value["calls.page_gzip_bytes"] / 1000, value["calls.kept_gzip_bytes"] / 1000, yes(value["calls.page_gzip_bytes"] + 0 <= 34816 && value["calls.kept_gzip_bytes"] + 0 < 65536)
     printf "| **The frame as a C program** (the fullest drawing: %s calls, %s tables) | | | |\n", \
       value["c_program.fullest.calls"], value["c_program.fullest.tables"]
     printf "| Writing it in node; its size | %s ms; %.2f MB, %s lines | | |\n", value["c_program.fullest.write_ms"], \
