@@ -16,8 +16,9 @@
  * exactly the calls of the frame; a run of many vertices, each a colour and
  * a vertex, is written as a table and a loop that makes the same calls, so
  * that the fullest drawing stays quick to compile. A frame that is not such
- * data is refused with an Error saying what is wrong. Defines
- * TriangladeCProgram.
+ * data is refused with an Error saying what is wrong. namePrimitives
+ * names the blocks of a frame as the program's comments do, for the page's
+ * other parts. Defines TriangladeCProgram.
  */
 (function () {
   'use strict';
@@ -242,8 +243,11 @@
   // (no glPolygonMode between), and at any block straight after a fill.
   // Its kind is its fill's mode, else its last block's other than
   // GL_POINTS, else points when it has more blocks than one. Any frame,
-  // however changed, is named so.
-  function namePrimitives(segments, calls) {
+  // however changed, is named so. Each block gets its name ("fill of
+  // triangle fan 2"), its title (the name and its vertices) and its
+  // primitive's number; isPolygonMode tells whether the call outside a
+  // block that a segment starts with is a glPolygonMode.
+  function namePrimitives(segments, isPolygonMode) {
     const primitives = [];
     let current = null;
     let previous = null;
@@ -251,7 +255,7 @@
     const isFill = (block) => block.pass.startsWith('fill');
     for (const segment of segments) {
       if (!segment.block) {
-        polygonModeSince = polygonModeSince || calls[segment.first][0] == 'glPolygonMode';
+        polygonModeSince = polygonModeSince || isPolygonMode(segment.first);
         continue;
       }
       const afterFill = current != null && current.some(isFill);
@@ -268,8 +272,9 @@
         (blocks.length > 1 ? blocks[0] : null);
       const kind = telling && kinds[telling.mode] ? kinds[telling.mode] : 'primitive';
       for (const block of blocks) {
-        block.title = block.pass + ' of ' + kind + ' ' + (primitives.length - at) + ': ' + block.vertices +
-          (block.vertices == 1 ? ' vertex' : ' vertices');
+        block.primitive = primitives.length - at;
+        block.name = block.pass + ' of ' + kind + ' ' + block.primitive;
+        block.title = block.name + ': ' + block.vertices + (block.vertices == 1 ? ' vertex' : ' vertices');
       }
     });
     return primitives.length;
@@ -490,7 +495,7 @@
   function program(frame) {
     const calls = frame.calls;
     const segments = segmentsOf(frame);
-    const primitives = namePrimitives(segments, calls);
+    const primitives = namePrimitives(segments, (first) => calls[first][0] == 'glPolygonMode');
     const blocks = segments.filter((segment) => segment.block).length;
     const body = writeDisplay(frame, segments);
     const summary = 'display() sets up the state the frame started in, then makes the frame\'s ' + calls.length +
@@ -564,5 +569,5 @@
       '').join('\n');
   }
 
-  globalThis.TriangladeCProgram = Object.freeze({ write });
+  globalThis.TriangladeCProgram = Object.freeze({ write, namePrimitives });
 })();

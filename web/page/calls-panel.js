@@ -176,6 +176,7 @@ function TriangladeCallsPanel(program, button) {
   const elements = [];
   let rowHeight = 24;
   let editor = null;
+  let pointedCalls = new Set();
 
   const changed = () => Boolean(changes && changes.done.length);
 
@@ -359,7 +360,7 @@ function TriangladeCallsPanel(program, button) {
       const row = rows[r];
       element.id = 'calls-row-' + r;
       element.className = 'calls-row' + (row.line ? ' calls-draw' : '') + (row.inner ? ' calls-inner' : '') +
-        (r == active ? ' calls-active' : '');
+        (r == active ? ' calls-active' : '') + (pointedCalls.has(row.call) ? ' calls-pointed' : '');
       element.style.top = tops[r] + 'px';
       element.style.height = tops[r + 1] - tops[r] + 'px';
       const attributes = { 'aria-level': row.level, 'aria-posinset': row.place, 'aria-setsize': row.of, 'aria-selected': r == chosen };
@@ -400,7 +401,14 @@ function TriangladeCallsPanel(program, button) {
     if (changesText.textContent != text) changesText.textContent = text;
   }
 
-  const replay = () => record.replay(frame, chosen < 0 ? frame.count - 1 : target(rows[chosen]));
+  // The call the picture is drawn up to; the page's marks over the
+  // picture (Order) hear when it is drawn again.
+  const shownLast = () => (chosen < 0 ? frame.count - 1 : target(rows[chosen]));
+  const shownAgain = () => TriangladePage.onShown && TriangladePage.onShown();
+  const replay = () => {
+    record.replay(frame, shownLast());
+    shownAgain();
+  };
 
   function scrollTo(r) {
     const top = tops[r];
@@ -693,6 +701,7 @@ function TriangladeCallsPanel(program, button) {
         chosen = -1;
         const current = record.current();
         record.replay(current, current.count - 1);
+        shownAgain();
       }
     }
   }
@@ -700,6 +709,21 @@ function TriangladeCallsPanel(program, button) {
   // The frame the page's Save C program writes: the one shown here while
   // the panel is open.
   TriangladePage.shownFrame = () => (panel.hidden || !frame ? null : frame);
+  TriangladePage.shown = () => (panel.hidden || !frame ? null : { frame, last: shownLast() });
+  // The calls of what is pointed at in the picture, marked: its draw opened
+  // and scrolled to.
+  TriangladePage.markCalls = (calls) => {
+    pointedCalls = new Set(calls);
+    if (panel.hidden || !frame) return;
+    const draw = frame.draws.findIndex((each) => each.first == calls[0]);
+    if (draw >= 0 && !isOpen(draw)) {
+      opened.add(frame.draws[draw].key);
+      build();
+    }
+    const at = rows.findIndex((row) => !row.line && row.call == calls[calls.length - 1]);
+    if (at >= 0) scrollTo(at);
+    render();
+  };
 
   list.addEventListener('scroll', render, { passive: true });
   window.addEventListener('resize', () => {

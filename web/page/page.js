@@ -8,7 +8,8 @@
 // page opens with no network after its first visit. A link with embed in
 // its fragment shows the drawing alone, for a lesson's page to frame. The
 // Calls panel's scripts and style load only when it is first opened, and
-// the writer of the frame as a C program when it is first asked for. While
+// the writer of the frame as a C program when it is first asked for, and
+// Order's marks over the picture when first switched on. While
 // the last pointer on the page was a finger, the page is marked touching,
 // so that a button a finger tapped does not keep the hover colour, which a
 // touch screen beside a mouse gives it until the mouse moves.
@@ -129,6 +130,22 @@ var TriangladePage = { parts: [], cProgramFile: 'trianglade-frame.c' };
         TriangladePage.download(text, TriangladePage.cProgramFile, 'text/x-csrc');
       });
     };
+
+    // Order numbers the vertices and triangles over the picture; O in the
+    // drawing area is its button. It names its drawing's blocks as the C
+    // writer does.
+    var order = document.getElementById('show-order');
+    order.onclick = function () {
+      order.onclick = null;
+      TriangladePage.load('c-program.js', 'Order', function () {
+        TriangladePage.load('order.js', 'Order', function () { TriangladeOrder.start(started, order); });
+      });
+    };
+    canvas.addEventListener('keydown', function (event) {
+      if ((event.key == 'o' || event.key == 'O') && !event.ctrlKey && !event.altKey && !event.metaKey && order.onclick) {
+        order.onclick();
+      }
+    });
 
     var button = document.getElementById('show-calls');
     button.onclick = function () {

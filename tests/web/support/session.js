@@ -25,7 +25,7 @@ export const drawingFiles = [
 ];
 export const pageFiles = [
   ...drawingFiles, 'manifest.webmanifest', 'trianglade.svg', 'icon-192.png', 'icon-512.png', 'service-worker.js',
-  'calls-panel.css', 'calls-panel.js', 'frame-changes.js', 'call-editor.js', 'c-program.js',
+  'calls-panel.css', 'calls-panel.js', 'frame-changes.js', 'call-editor.js', 'c-program.js', 'order.js',
 ];
 
 // What a session found amiss: the page's errors, requests for anything
