@@ -14,7 +14,7 @@ import { centre } from './player.js';
 const scenes = new URL('../../scenes/', import.meta.url).pathname;
 
 export const targetIds = ['finish', 'step-first', 'step-back', 'step-forward', 'step-last', 'step-play', 'save-png', 'share',
-  'save-drawing', 'open-drawing', 'describe', 'show-calls', 'resize-grip'];
+  'save-drawing', 'open-drawing', 'describe', 'save-c-program', 'show-order', 'show-calls', 'resize-grip'];
 
 // The steps of the longest line the step bar says: a step of five digits,
 // the hundredth vertex of separate triangles, green, placed where the world
