@@ -60,6 +60,8 @@ echo "== the Calls panel, in headless Chromium" >&2
 node "$root/bench/web_calls_bench.js" "$root/build-emscripten/bench-page" "$root/build-web" | tee "$results/calls.txt" >&2
 echo "== a call changed in the Calls panel, in headless Chromium" >&2
 node "$root/bench/web_change_bench.js" "$root/build-web" | tee "$results/change.txt" >&2
+echo "== Order over the picture, in headless Chromium" >&2
+node "$root/bench/web_order_bench.js" "$root/build-web" | tee "$results/order.txt" >&2
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
 awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
@@ -224,6 +226,21 @@ awk -v cores="$(nproc)" -v cpu="$cpu" -v threads="$LP_NUM_THREADS" '
         value[p ".to_frame.median_ms"], value[p ".page_before_replay.median_ms"], value[p ".replay.median_ms"], \
         value[p ".page_after_replay.median_ms"], value[p ".gpu.median_ms"]
     }
+    printf "| **Order** (the fullest drawing: 100 primitives of 100 vertices) | | | |\n"
+    for (l = 1; l <= 2; ++l) {
+      p = "order." layout[l]
+      printf "| Rotate'"'"'s pace, %s triangles: Order off / on (steps a second); Order'"'"'s work in each frame | %s / %s; %s ms | 20.0 | %s |\n", \
+        layout[l], value[p ".rotate.order_off.steps_per_s"], value[p ".rotate.order_on.steps_per_s"], \
+        value[p ".rotate.order_on.order_ms"], yes(value[p ".rotate.order_on.steps_per_s"] + 0 >= 19.5)
+      # Every spot named something drawn: a miss fails web_order_bench.js.
+      printf "| Pointing, %s triangles, the move to the line (%s spots): median / worst | %s / %s ms | < 50 ms | %s |\n", \
+        layout[l], value[p ".point.spots"], value[p ".point.median_ms"], value[p ".point.worst_ms"], \
+        yes(value[p ".point.median_ms"] + 0 < 50)
+    }
+    printf "| Order'"'"'s script / what the page loads before its first frame / keeps for offline use, gzipped | %s / %s / %s bytes | first frame at most 34 kB, offline < 64 kB | %s |\n", \
+      value["order.script_gzip_bytes"], value["order.page_gzip_bytes"], value["order.kept_gzip_bytes"], \
+      yes(value["order.page_gzip_bytes"] + 0 <= 34816 && value["order.kept_gzip_bytes"] + 0 < 65536)
   }
 ' FS=, "$results/micro.csv" FS=' ' "$results/micro.txt" "$results/frame.txt" "$results/startup.txt" "$results/web.txt" \
-  "$results/web_page.txt" "$results/steps.txt" "$results/calls.txt" "$results/change.txt" "$results/c_program.txt"
+  "$results/web_page.txt" "$results/steps.txt" "$results/calls.txt" "$results/change.txt" "$results/c_program.txt" \
+  "$results/order.txt"

@@ -13,7 +13,9 @@
 # (docs/screenshot-steps.png); and the same drawing with the Calls panel
 # open beside it and a call chosen, as OUT-calls.png
 # (docs/screenshot-calls.png), and with a call of it changed
-# (docs/screenshot-changed.png).
+# (docs/screenshot-changed.png); and tests/scenes/kind_strip.scene with
+# Order on and its second triangle pointed at, as OUT-order.png
+# (docs/screenshot-order.png).
 # Builds the harness with the screenshot preset, or uses the e2e_tests
 # binary named in TRIANGLADE_E2E_TESTS; builds the page with
 # scripts/web.sh, or uses the one in the folder TRIANGLADE_WEB_PAGE names.
@@ -84,3 +86,9 @@ node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scen
   --changed || fail "the changed call's picture failed in the browser"
 convert "$changedOut" -strip -define png:exclude-chunks=date,time "png24:$changedOut"
 echo "screenshot: wrote $changedOut"
+
+orderOut=${out%.png}-order.png
+node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/kind_strip.scene" --page "$page" --out "$orderOut" \
+  --order || fail "Order's picture failed in the browser"
+convert "$orderOut" -strip -define png:exclude-chunks=date,time "png24:$orderOut"
+echo "screenshot: wrote $orderOut"

@@ -9,8 +9,9 @@
 # is the desktop's, pixel for pixel, and docs/screenshot-web.png that one;
 # and that docs/screenshot-phone.png is the phone's screen as the script
 # shows it, docs/screenshot-steps.png the step bar's picture,
-# docs/screenshot-calls.png the Calls panel's and
-# docs/screenshot-changed.png the panel's with a call changed.
+# docs/screenshot-calls.png the Calls panel's,
+# docs/screenshot-changed.png the panel's with a call changed and
+# docs/screenshot-order.png Order's on a strip.
 # Usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR [WEB_PAGE]
 set -euo pipefail
 harness=${1:?usage: check_screenshot.sh E2E_TESTS SOURCE_DIR WORK_DIR}
@@ -36,6 +37,8 @@ callsPicture=$work/screenshot-calls.png
 rm -f "$callsPicture"
 changedPicture=$work/screenshot-changed.png
 rm -f "$changedPicture"
+orderPicture=$work/screenshot-order.png
+rm -f "$orderPicture"
 TRIANGLADE_E2E_TESTS=$harness TRIANGLADE_WEB_PAGE=$page bash "$source/scripts/screenshot.sh" "$picture" ||
   fail "screenshot.sh failed"
 [ -f "$picture" ] || { echo "FAIL: screenshot.sh wrote no $picture" >&2; exit 1; }
@@ -134,7 +137,6 @@ else
     fail "docs/screenshot-calls.png is not the Calls panel's picture ($differing pixels differ); run scripts/screenshot.sh"
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures screenshot check(s) failed" >&2; exit 1; }
 if [ ! -f "$changedPicture" ]; then
   fail "screenshot.sh wrote no $changedPicture"
 else
@@ -144,4 +146,13 @@ else
     fail "docs/screenshot-changed.png is not the changed call's picture ($differing pixels differ); run scripts/screenshot.sh"
   fi
 fi
-echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png, docs/screenshot-web.png, docs/screenshot-phone.png, docs/screenshot-steps.png, docs/screenshot-calls.png and docs/screenshot-changed.png up to date"
+if [ ! -f "$orderPicture" ]; then
+  fail "screenshot.sh wrote no $orderPicture"
+else
+  committedOrder=$source/docs/screenshot-order.png
+  differing=$(compare -metric AE -fuzz 3% "$orderPicture" "$committedOrder" null: 2>&1) || true
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 400 ] ||
+    fail "docs/screenshot-order.png is not Order's picture ($differing pixels differ); run scripts/screenshot.sh"
+fi
+[ "$failures" -eq 0 ] || { echo "$failures screenshot check(s) failed" >&2; exit 1; }
+echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png, docs/screenshot-web.png, docs/screenshot-phone.png, docs/screenshot-steps.png, docs/screenshot-calls.png, docs/screenshot-changed.png and docs/screenshot-order.png up to date"

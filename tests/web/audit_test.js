@@ -119,6 +119,25 @@ async function callsChanged(page, touch) {
   await page.waitForFunction(() => document.querySelector('.call-editor select'));
 }
 
+// A triangle drawn and Order switched on, by taps on a touch screen,
+// clicks otherwise; with the mouse, its fill pointed at and named.
+async function orderOn(page, touch) {
+  const press = (x, y) => (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+  const box = await canvasBox(page);
+  const side = Math.min(box.width, box.height);
+  for (const [x, y] of [[0.2, 0.2], [0.8, 0.2], [0.5, 0.8]]) await press(box.x + x * side, box.y + y * side);
+  const button = await page.$eval('#show-order', (element) => {
+    element.scrollIntoView({ block: 'center' });
+    return element.getBoundingClientRect().toJSON();
+  });
+  await press(button.x + button.width / 2, button.y + button.height / 2);
+  await page.waitForFunction(() => document.querySelectorAll('.order-marks .order-vertex').length == 3);
+  if (touch) return;
+  const canvas = await canvasBox(page);
+  await page.mouse.move(canvas.x + 0.5 * side, canvas.y + 0.4 * side);
+  await page.waitForFunction(() => /^fill of triangles 1/.test(document.getElementById('order-status').textContent));
+}
+
 const cases = {
   'lighthouse-mobile': { lighthouse: 'mobile' },
   'lighthouse-desktop': { lighthouse: 'desktop' },
@@ -128,6 +147,24 @@ const cases = {
 
   'lighthouse-calls-changed-mobile': { lighthouse: 'mobile', prepare: (page) => callsChanged(page, true) },
   'lighthouse-calls-changed-desktop': { lighthouse: 'desktop', prepare: (page) => callsChanged(page, false) },
+
+  'lighthouse-order-mobile': { lighthouse: 'mobile', prepare: (page) => orderOn(page, true) },
+  'lighthouse-order-desktop': { lighthouse: 'desktop', prepare: (page) => orderOn(page, false) },
+
+  'axe-order': {
+    async run(session) {
+      await orderOn(session.page, false);
+      await assertAxeClean(session.page, 'with Order on and a triangle pointed at', log);
+    },
+  },
+
+  'axe-phone-order': {
+    open: { ...phone, windowSize: null },
+    async run(session) {
+      await orderOn(session.page, true);
+      await assertAxeClean(session.page, 'on a phone\'s screen with Order on', log);
+    },
+  },
 
   'axe-calls-changed': {
     async run(session) {

@@ -14,7 +14,12 @@
 // (docs/screenshot-calls.png). With --changed it does the same, then
 // changes that vertex's x in its editor, and writes the changed frame with
 // the panel saying so (docs/screenshot-changed.png).
-// Usage: node screenshot.js --scene FILE --page DIR --out PNG [--phone WxH [--ratio R] | --back N | --calls | --changed]
+// With --order it plays the scene's actions with the mouse, switches Order
+// on and points at the strip's second triangle (the centre of the newest
+// primitive's vertices 1, 2 and 3), and writes the drawing with its
+// numbers, the controls and Order's line naming that triangle
+// (docs/screenshot-order.png).
+// Usage: node screenshot.js --scene FILE --page DIR --out PNG [--phone WxH [--ratio R] | --back N | --calls | --changed | --order]
 import { parseArgs } from 'node:util';
 import { openPage } from './support/session.js';
 import { openLearnerPage } from './support/learner_session.js';
@@ -27,7 +32,7 @@ const { values: options } = parseArgs({
   options: {
     scene: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' }, phone: { type: 'string' },
     ratio: { type: 'string', default: '2' }, back: { type: 'string' }, calls: { type: 'boolean' },
-    changed: { type: 'boolean' },
+    changed: { type: 'boolean' }, order: { type: 'boolean' },
   },
 });
 
@@ -112,6 +117,28 @@ try {
     const clip = await driver.evaluate(() => {
       const box = document.querySelector('.stage').getBoundingClientRect();
       return { x: box.left - 8, y: box.top - 8, width: box.width + 16, height: box.height + 16 };
+    });
+    await driver.native.screenshot({ path: options.out, type: 'png', clip });
+  } else if (options.order) {
+    session = await openPage('chromium', options.page);
+    const { driver } = session;
+    const actions = scene.steps.filter((step) => ['press', 'enter', 'menu'].includes(step.verb));
+    await new Player(driver, { ...scene, steps: actions }, log).play();
+    const button = await driver.evaluate(() => document.getElementById('show-order').getBoundingClientRect().toJSON());
+    await driver.click(button.x + button.width / 2, button.y + button.height / 2);
+    await waitFor(driver, 'Order\'s numbers', () => Boolean(document.querySelector('.order-marks .order-vertex')));
+    const presses = actions.filter((step) => step.verb == 'press').map((step) => step.numbers);
+    const [x, y] = [1, 2, 3].reduce((sum, v) => [sum[0] + presses[v][0] / 3, sum[1] + presses[v][1] / 3], [0, 0]);
+    const canvas = await driver.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+    await driver.move(canvas.x + x, canvas.y + y);
+    await waitFor(driver, 'the triangle named', () => /, triangle 2: /.test(document.getElementById('order-status').textContent));
+    // The drawing, its controls and Order's line, with the page's margin.
+    const clip = await driver.evaluate(() => {
+      const boxes = ['canvas', 'resize-grip', 'controls', 'order-status'].map((id) => document.getElementById(id).getBoundingClientRect());
+      const left = Math.min(...boxes.map((box) => box.left)) - 8;
+      const top = Math.min(...boxes.map((box) => box.top)) - 8;
+      return { x: left, y: top, width: Math.max(...boxes.map((box) => box.right)) + 8 - left,
+        height: Math.max(...boxes.map((box) => box.bottom)) + 8 - top };
     });
     await driver.native.screenshot({ path: options.out, type: 'png', clip });
   } else {
