@@ -4,10 +4,15 @@
 // glBegin, and each shape is drawn in the polygon mode of the face it
 // shows: filled, as its edges in wide lines, or as its corners in points,
 // points and lines clipped to the viewport as OpenGL clips them.
-// Everything becomes quads in one batch, in the order drawn.
+// Everything becomes quads in one batch, in the order drawn. A marking
+// replay draws the same quads, each piece in its mark's colour: its
+// vertices carry their numbers within the glBegin in their colour, and
+// every shape made of them is drawn by the marking's own copy of the
+// polygon modes' choices, one test a shape away from the frame's.
 #include "web/gl/fixed_pipeline.h"
 
 #include "web/gl/matrix.h"
+#include "web/gl/piece_marks.h"
 #include "web/gl/primitive_assembly.h"
 #include "web/gl/quad_batch.h"
 #include "web/gl/raster_shapes.h"
@@ -16,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +61,9 @@ Matrix combined{};
 DrawState drawState{};
 WindowMap windowMap{};
 ClipRectangle clipRectangle{};
+// A marking replay's: on, and the glBegin being drawn, from 0.
+bool marking = false;
+int markedBlock = -1;
 
 Matrix &currentMatrix() { return state.matrixMode == GL_PROJECTION ? state.projection : state.modelView; }
 
@@ -119,7 +128,7 @@ void drawTriangle(const Shape &shape) {
     case GL_LINE:
         // The edge back to the first corner, then the other two, each in
         // its direction round the triangle, as Mesa draws them.
-        for (const int corner : {2, 0, 1}) {
+        for (const int corner : kLinesOrder) {
             if ((edges & (1 << corner)) != 0) {
                 drawLine(shape.vertex[corner], shape.vertex[(corner + 1) % 3]);
             }
@@ -146,6 +155,36 @@ void drawShape(const Shape &shape) {
         break;
     case ShapeKind::kNone:
         break;
+    }
+}
+
+// What a vertex's colour carries in a marking replay: its number within
+// its glBegin.
+Rgba numberColour(int number) {
+    Rgba colour{};
+    std::memcpy(&colour, &number, sizeof(colour));
+    return colour;
+}
+
+// The shape as drawShape draws it, a piece at a time in its mark's colour
+// (piece_marks.h).
+[[gnu::noinline]] void drawMarkedShape(const Shape &shape) {
+    const GLenum face = shape.kind == ShapeKind::kTriangle
+                            ? polygonModeOf(shape.vertex[0], shape.vertex[1], shape.vertex[2])
+                            : GL_FILL;
+    Shape pieces[3];
+    const int count = markedPieces(shape, assembly.mode, face, markedBlock, pieces);
+    for (int i = 0; i < count; ++i) {
+        drawShape(pieces[i]);
+    }
+}
+
+// Each shape of the frame, or of a marking replay.
+void drawEach(const Shape &shape) {
+    if (marking) {
+        drawMarkedShape(shape);
+    } else {
+        drawShape(shape);
     }
 }
 
@@ -200,7 +239,7 @@ namespace {
 
 [[gnu::noinline]] void end() {
     if (inBeginEnd) {
-        drawShape(finishAssembly(assembly));
+        drawEach(finishAssembly(assembly));
         inBeginEnd = false;
     }
 }
@@ -209,7 +248,7 @@ namespace {
     if (inBeginEnd) {
         const Shapes shapes = assembleVertex(assembly, toWindow(transformed(combined, x, y, z), state.rgba));
         for (int i = 0; i < shapes.count; ++i) {
-            drawShape(shapes.shape[i]);
+            drawEach(shapes.shape[i]);
         }
     }
 }
@@ -296,7 +335,8 @@ namespace {
 }
 
 [[gnu::noinline]] void clear(GLbitfield mask) {
-    const float *color = state.clearColor;
+    constexpr float kBlack[4] = {0.0F, 0.0F, 0.0F, 1.0F};
+    const float *color = marking ? kBlack : state.clearColor;
     clearTarget(ClearRequest{(mask & GL_COLOR_BUFFER_BIT) != 0, (mask & GL_DEPTH_BUFFER_BIT) != 0, color[0],
                              color[1], color[2], color[3], state.clearDepth});
 }
@@ -363,6 +403,22 @@ void pipelineCall(const GlCall &call) {
         flushBatch();
         break;
     }
+}
+
+void setMarking(bool on) {
+    marking = on;
+    markedBlock = -1;
+}
+
+// Each vertex given the colour that carries its number, just before it is
+// drawn: the colour calls change only what no piece is drawn in.
+void markedCall(const GlCall &call) {
+    if (call.function == GlFunction::kBegin) {
+        ++markedBlock;
+    } else if (call.function == GlFunction::kVertex3d) {
+        state.rgba = numberColour(assembly.count);
+    }
+    pipelineCall(call);
 }
 
 void flushPipeline() { flushBatch(); }

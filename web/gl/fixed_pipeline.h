@@ -24,6 +24,11 @@ const int *currentViewport();
 void resetPipeline();
 // Does what the call does.
 void pipelineCall(const GlCall &call);
+// The same in a marking replay (frame_replay.h), while marking is on:
+// every piece drawn in the colour of its mark (piece_marks.h), the clears
+// in black. Marking starts with the glBegins counted from 0.
+void setMarking(bool on);
+void markedCall(const GlCall &call);
 // Draws what the pipeline has batched (a frame's end, a replay's).
 void flushPipeline();
 // The state as it stands, and a state put back; putting one back ends a

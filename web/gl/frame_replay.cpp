@@ -3,12 +3,14 @@
 #include "web/gl/frame_replay.h"
 
 #include "web/gl/fixed_pipeline.h"
+#include "web/gl/piece_marks.h"
 
 #include <algorithm>
 
 namespace {
 
 PipelineState kept{};
+bool marking = false;
 
 } // namespace
 
@@ -20,14 +22,27 @@ void startReplay(const PipelineState &start) {
     setPipelineState(from);
 }
 
+void startMarkingReplay(const PipelineState &start, int firstPiece) {
+    startReplay(start);
+    startMarks(firstPiece);
+    setMarking(true);
+    marking = true;
+}
+
 void replayCalls(const GlCall *calls, int count) {
     for (int i = 0; i < count; ++i) {
-        pipelineCall(calls[i]);
+        if (marking) {
+            markedCall(calls[i]);
+        } else {
+            pipelineCall(calls[i]);
+        }
     }
 }
 
 void finishReplay() {
     flushPipeline();
+    setMarking(false);
+    marking = false;
     setPipelineState(kept);
 }
 

@@ -12,6 +12,10 @@
 #include "web/gl/pipeline_state.h"
 
 void startReplay(const PipelineState &start);
+// A marking replay: the same quads, each piece in the colour of its mark
+// (piece_marks.h), pieces counted from the replay's start and the table
+// holding those from firstPiece on; the clears give black.
+void startMarkingReplay(const PipelineState &start, int firstPiece);
 void replayCalls(const GlCall *calls, int count);
 void finishReplay();
 // Calls 0 .. lastCall of a frame (the last one it holds at most).

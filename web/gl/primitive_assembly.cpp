@@ -11,6 +11,8 @@
 // is known only at glEnd. Too few vertices for a mode's shape make nothing.
 #include "web/gl/primitive_assembly.h"
 
+#include <algorithm>
+
 namespace {
 
 Shape nothing() { return Shape{ShapeKind::kNone, {}, 0, false}; }
@@ -117,4 +119,30 @@ Shape finishAssembly(const Assembly &assembly) {
         return triangle(assembly.earlier[1], assembly.earlier[0], assembly.first, kEdgeFrom1, false);
     }
     return nothing();
+}
+
+// A line strip's or a loop's segment is numbered by the vertex it starts
+// from (the loop's closing one, from the last back to the first, comes
+// last); a strip's or a fan's triangle by its newest vertex, two on from
+// the first triangle's; the rest by their lowest vertex.
+int elementOf(GLenum mode, const int *corners) {
+    const int lowest = std::min({corners[0], corners[1], corners[2]});
+    switch (mode) {
+    case GL_POINTS:
+    case GL_LINE_STRIP:
+    case GL_LINE_LOOP:
+        return corners[0];
+    case GL_LINES:
+    case GL_QUAD_STRIP:
+        return lowest / 2;
+    case GL_TRIANGLES:
+        return lowest / 3;
+    case GL_TRIANGLE_STRIP:
+    case GL_TRIANGLE_FAN:
+        return std::max({corners[0], corners[1], corners[2]}) - 2;
+    case GL_QUADS:
+        return lowest / 4;
+    default:
+        return 0; // a polygon is one
+    }
 }

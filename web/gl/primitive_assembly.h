@@ -20,6 +20,10 @@ constexpr int kEdgeFrom0 = 1;
 constexpr int kEdgeFrom1 = 2;
 constexpr int kEdgeFrom2 = 4;
 constexpr int kAllEdges = kEdgeFrom0 | kEdgeFrom1 | kEdgeFrom2;
+// The order a triangle drawn as lines draws its edges in, by the corner
+// each starts from: the edge back to the first corner, then the other
+// two, as Mesa draws them.
+constexpr int kLinesOrder[3] = {2, 0, 1};
 
 struct Shape {
     ShapeKind kind;
@@ -50,3 +54,9 @@ Shapes assembleVertex(Assembly &assembly, const WindowVertex &vertex);
 // The shape glEnd completes: the closing line of a line loop, the closing
 // edge of a polygon.
 Shape finishAssembly(const Assembly &assembly);
+// OpenGL's number, from 0, of the point, line or polygon in its glBegin
+// that a shape of the mode belongs to (a quad's two halves are one quad),
+// from the numbers of the shape's three corners among the glBegin's
+// vertices, corner for corner (a point's corners are its vertex, a line's
+// its ends and its last end again).
+int elementOf(GLenum mode, const int *corners);

@@ -7,11 +7,13 @@
 // frame's record, the view and the turn of the drawing, and the renderer's
 // own state; and, for the page, a frame drawn again: the page writes the
 // frame's start state and its calls, a run at a time, into the replay's
-// buffer (record.js).
+// buffer (record.js), and for a pick the same replay marking its pieces,
+// whose marks the page then looks up by the colour it reads back.
 #include "web/gl/fixed_pipeline.h"
 #include "web/gl/frame_record.h"
 #include "web/gl/frame_replay.h"
 #include "web/gl/gl_functions.h"
+#include "web/gl/piece_marks.h"
 #include "web/gl/raster_shapes.h"
 #include "web/gl/webgl_renderer.h"
 
@@ -88,6 +90,22 @@ EMSCRIPTEN_KEEPALIVE void trianglade_replay_start() { startReplay(replayBuffer.s
 EMSCRIPTEN_KEEPALIVE void trianglade_replay_calls(int count) { replayCalls(replayBuffer.calls, count); }
 
 EMSCRIPTEN_KEEPALIVE void trianglade_replay_finish() { finishReplay(); }
+
+// A marking replay of the buffer's frame, its calls given and finished as
+// a replay's, and the marks it leaves (piece_marks.h).
+EMSCRIPTEN_KEEPALIVE void trianglade_mark_start(int firstPiece) {
+    startMarkingReplay(replayBuffer.start, firstPiece);
+}
+
+EMSCRIPTEN_KEEPALIVE int trianglade_next_marks(unsigned int colour) { return nextMarkedRun(colour); }
+
+// The page reads a mark straight from memory: block, element, kind, then
+// the vertices.
+static_assert(offsetof(PieceMark, element) == 4 && offsetof(PieceMark, kind) == 8 &&
+                  offsetof(PieceMark, vertices) == 12 && sizeof(PieceMark) == 24,
+              "the page's script reads PieceMark at these offsets");
+
+EMSCRIPTEN_KEEPALIVE const PieceMark *trianglade_mark_of(unsigned int colour) { return markOf(colour); }
 
 // The largest point and line the layer draws, which the page's editor of
 // a call holds a typed size to.

@@ -3,7 +3,8 @@
  * the last frame the program drew, as it stands in the layer's memory or as
  * a copy the page keeps (and may change), each call read as its OpenGL
  * name and arguments, the state the frame started in read as plain
- * numbers, and a frame (the record or a copy) drawn again up to a call.
+ * numbers, a frame (the record or a copy) drawn again up to a call, and
+ * what painted one pixel of such a picture.
  * A frame here is its calls as 16 words each (gl_call.h's GlCall: the
  * function's number in the low byte of the first word, the two enum
  * arguments in the second and third, the six numbers as doubles from the
@@ -13,7 +14,8 @@
 mergeInto(LibraryManager.library, {
   $TriangladeRecord__deps: ['trianglade_frame_calls', 'trianglade_frame_call_count', 'trianglade_frame_start',
     'trianglade_replay_buffer', 'trianglade_replay_run_calls', 'trianglade_replay_start', 'trianglade_replay_calls',
-    'trianglade_replay_finish', 'trianglade_largest_point_size', 'trianglade_largest_line_width'],
+    'trianglade_replay_finish', 'trianglade_mark_start', 'trianglade_next_marks', 'trianglade_mark_of',
+    'trianglade_largest_point_size', 'trianglade_largest_line_width'],
   $TriangladeRecord: {
     // The layer's GlFunction, in its order: each name, with how many enum
     // arguments come first and how many numbers after them.
@@ -125,13 +127,14 @@ mergeInto(LibraryManager.library, {
     },
 
     // A frame drawn again from its start state, calls 0 .. lastCall, a run
-    // of calls at a time through the layer's replay buffer.
-    replay: function(frame, lastCall) {
+    // of calls at a time through the layer's replay buffer; with firstPiece,
+    // a pick's marking replay (below).
+    replay: function(frame, lastCall, firstPiece) {
       var buffer = _trianglade_replay_buffer();
       var run = 16 * _trianglade_replay_run_calls();
       var calls = (buffer + 216) >> 2;
       HEAPU32.set(frame.start, buffer >> 2);
-      _trianglade_replay_start();
+      firstPiece >= 0 ? _trianglade_mark_start(firstPiece) : _trianglade_replay_start();
       var end = 16 * (Math.min(lastCall, frame.count - 1) + 1);
       for (var from = 0; from < end; from += run) {
         var part = frame.words.subarray(from, Math.min(end, from + run));
@@ -141,11 +144,57 @@ mergeInto(LibraryManager.library, {
       _trianglade_replay_finish();
     },
 
+    // What painted the device pixel (x, y) (origin bottom-left, as WebGL
+    // counts) of the frame drawn up to lastCall, as the depth test decided:
+    // null when nothing did, else {block, element, kind, vertices, begin}:
+    // the glBegin, from 0, and its call in the frame (begin); OpenGL's
+    // number, from 0, of its point, line or polygon there (a quad's two
+    // halves one quad); drawn as a 'point', a 'line' or an 'area' (a filled
+    // triangle); and its vertices among the glBegin's, from 0, in the order
+    // drawn (one, two or three). The frame is drawn again in that pixel
+    // alone with each piece in a colour of its own (piece_marks.h), the
+    // colour is read back, and the pixel's colour is put back as it was
+    // (its depth is the frame's again, the same pieces having been drawn),
+    // all before the browser shows anything. Null while the context is lost.
+    pick: function(frame, lastCall, x, y) {
+      var gl = Module.ctx;
+      if (gl.isContextLost()) return null;
+      var pixel = new Uint8Array(4);
+      var read = function() {
+        gl.readPixels(x, y, 1, 1, 0x1908 /* RGBA */, 0x1401 /* UNSIGNED_BYTE */, pixel);
+        return (pixel[0] << 16) | (pixel[1] << 8) | pixel[2];
+      };
+      gl.enable(0x0C11 /* SCISSOR_TEST */);
+      gl.scissor(x, y, 1, 1);
+      read();
+      var shown = Array.from(pixel, function(value) { return value / 255; });
+      // A frame of more pieces than the marks' table holds is marked a
+      // table at a time, until the pixel's piece is among them.
+      for (var first = 0, colour; first >= 0; first = _trianglade_next_marks(colour)) {
+        TriangladeRecord.replay(frame, lastCall, first);
+        colour = read();
+      }
+      gl.clearColor.apply(gl, shown);
+      gl.clear(0x4000 /* COLOR_BUFFER_BIT */);
+      gl.disable(0x0C11);
+      var mark = _trianglade_mark_of(colour) >> 2;
+      if (!mark) return null;
+      var kind = HEAP32[mark + 2];
+      for (var begin = -1, block = -1; block < HEAP32[mark]; ) {
+        if (!(frame.words[16 * ++begin] & 255) /* glBegin */) block++;
+      }
+      return {
+        block: block, element: HEAP32[mark + 1], kind: ['point', 'line', 'area'][kind],
+        vertices: Array.from(HEAP32.subarray(mark + 3, mark + 4 + kind)), begin: begin,
+      };
+    },
+
     reader: function() {
       var record = TriangladeRecord;
       return {
         functions: record.functions, current: record.current, copy: record.copy, functionOf: record.functionOf,
         args: record.args, calls: record.calls, state: record.state, shapes: record.shapes, replay: record.replay,
+        pick: record.pick,
         // The largest point size and line width the layer draws.
         largest: {pointSize: _trianglade_largest_point_size(), lineWidth: _trianglade_largest_line_width()},
       };
