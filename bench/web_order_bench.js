@@ -77,6 +77,10 @@ async function orderCosts(browser, url, layout) {
     const radius = 0.4 * Math.sqrt((i + 0.5) / spots);
     const x = box.x + box.width * (0.5 + radius * Math.cos(angle));
     const y = box.y + box.height * (0.5 + radius * Math.sin(angle));
+    // Off the drawing first, so that the line changes even where two
+    // spots name the same.
+    await page.mouse.move(box.x + box.width + 40, box.y + box.height / 2);
+    await page.waitForFunction(() => !/^(fill|outline|dots) of /.test(document.getElementById('order-status').textContent));
     await page.evaluate(() => { window.named = []; });
     await page.mouse.move(x, y);
     const seen = await page.waitForFunction(() => window.named.length && window.named[0], { timeout: 10000 })

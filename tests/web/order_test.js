@@ -16,11 +16,12 @@
 //   before and after Rotate's steps;
 // - follow: the step's vertex and triangle marked through the step bar,
 //   the step's words and Describe naming each triangle's vertices, the
-//   Calls panel's scrub and a changed frame's quads numbered, and what is
-//   pointed at marked among the panel's calls;
+//   Calls panel's scrub and a changed frame's quad numbered, what is
+//   pointed at marked among the panel's calls, the keyboard's crosshair
+//   naming what it is over, and O switching Order;
 // - crowds: the fullest drawing numbered only for the newest primitive and
 //   the one pointed at, the page saying so, no label over another or over
-//   a dot;
+//   a dot of those two;
 // - touch (Chromium as a learner): a finger moved over the drawing names
 //   what it is over and places no vertex, where a tap still places one.
 // Usage: node order_test.js --browser chromium|firefox|webkit --page DIR --out DIR --case NAME [--ratio 2]
@@ -252,9 +253,13 @@ async function assertLabelsByDots(driver, what) {
   return dots.length;
 }
 
-// No label over another, nor over a dot (the point size's square).
-async function assertLabelsClear(driver, what) {
-  const { blocks, height } = await windowVertices(driver);
+// No label over another, nor over a dot (the point size's square) of the
+// primitives numbered (all of them, unless the drawing is a crowd).
+async function assertLabelsClear(driver, what, numbered = () => true) {
+  const { blocks: all, height } = await windowVertices(driver);
+  const starts = [];
+  all.forEach((block, at) => { if (block.mode == GL.POINTS) starts.push(at); });
+  const blocks = all.filter((_, at) => numbered(starts.length - starts.filter((start) => start <= at).length + 1));
   const half = await driver.evaluate(() => {
     const record = window.Module.trianglade.record;
     return record.state(record.current()).pointSize / 2;
@@ -282,10 +287,14 @@ const drawingSteps = [
   { verb: 'menu', path: ['Colors', 'Red'] }, ...triangles.map(press), { verb: 'enter' },
 ];
 
-// Each scene opened as a drawing, in turn.
+// Each scene opened as a drawing, in turn, and held still: a drawing left
+// turning by Rotate is stopped by Rotate once more.
 async function eachScene(driver, visit) {
   for (const file of sceneFiles) {
-    await loadSteps(driver, sceneDrawing(path.join(scenes, file)).steps);
+    const { steps } = sceneDrawing(path.join(scenes, file));
+    const rotates = steps.filter((step) => step.verb == 'menu' && step.path[0] == 'Rotate').length;
+    await loadSteps(driver, rotates % 2 ? [...steps, { verb: 'menu', path: ['Rotate'] }] : steps);
+    await waitInPage(driver, 'the drawing still', () => !window.Module.trianglade.turning() && window.Module.trianglade.settled());
     await visit(file.replace(/\.scene$/, ''));
   }
 }
@@ -448,6 +457,8 @@ const cases = {
     await stepMarked([0, 1, 2]);
     assert.match(await status(), new RegExp(`it makes triangle 1 of the strip: vertices 0, 1 and 2, ${turn([0, 1, 2])}\\.$`));
     await clickElement(driver, '#step-last');
+    await waitInPage(driver, 'the last step', () => window.Module.trianglade.shown() == window.Module.trianglade.count() &&
+      window.Module.trianglade.settled());
     // Describe names every triangle.
     await clickElement(driver, '#describe');
     await waitInPage(driver, 'the description', () => /Their triangles/.test(document.getElementById('description').textContent));
@@ -486,7 +497,42 @@ const cases = {
     });
     assert.ok(marked.some((text) => /glBegin\(GL_TRIANGLE_STRIP\)|fill: GL_TRIANGLE_STRIP/.test(text)), `the glBegin marked: ${marked}`);
     assert.equal(marked.filter((text) => /glVertex3d/.test(text)).length, 3, `its three vertices marked: ${marked}`);
-    log('the step\'s words and triangle through the step bar, Describe, the scrub and the calls of what is pointed at');
+    // The fill's glBegin changed to GL_QUADS: its four vertices one quad.
+    await driver.evaluate(() => document.querySelector('#calls-panel [role="tree"]').focus());
+    const drawRow = await driver.evaluate(() => [...document.querySelectorAll('#calls-panel [role="treeitem"]')]
+      .find((row) => /^fill: GL_TRIANGLE_STRIP/.test(row.textContent)).getBoundingClientRect().toJSON());
+    await driver.click(drawRow.x + drawRow.width / 2, drawRow.y + drawRow.height / 2);
+    await driver.key('F2');
+    await waitInPage(driver, 'the glBegin\'s editor', () => Boolean(document.querySelector('.call-editor select')));
+    await driver.evaluate(() => { document.querySelector('.call-editor select').value = '7'; });
+    await clickElement(driver, '.call-editor-buttons .control:not(.quiet)');
+    await waitInPage(driver, 'one quad numbered', () => {
+      const shapes = [...document.querySelectorAll('.order-marks .order-shape text')].map((text) => text.textContent);
+      return shapes.length == 1 && shapes[0] == '1';
+    });
+    await driver.move(box.x + 150, box.y + 370);
+    await lineSays(driver, 'the quad pointed at', 'fill of quads 1, quad 1: vertices 0, 1, 2 and 3');
+    // The keyboard's crosshair names what it is over: from the window's
+    // centre, 16 presses left and down, 8 pixels each, into the first
+    // triangle of the strip, its quad undone.
+    await clickElement(driver, '#calls-panel .calls-changes button');
+    await waitInPage(driver, 'the change undone', () => document.querySelectorAll('.order-marks .order-shape').length == 2);
+    await driver.evaluate(() => document.getElementById('finish').focus());
+    await driver.keyDown('Shift');
+    await driver.key('Tab');
+    await driver.key('Tab');
+    await driver.keyUp('Shift');
+    await waitInPage(driver, 'the drawing area focused', () => document.activeElement.id == 'canvas');
+    for (let k = 0; k < 16; ++k) await driver.key('ArrowLeft');
+    for (let k = 0; k < 16; ++k) await driver.key('ArrowDown');
+    await lineSays(driver, 'the crosshair at 128, 384', 'fill of triangle strip 1, triangle 1: vertices 0, 1 and 2');
+    // O switches Order off and on again in the drawing area.
+    await driver.key('o');
+    await waitInPage(driver, 'Order off by its key', () => document.querySelector('.order-marks').hidden);
+    await driver.key('o');
+    await waitInPage(driver, 'Order on by its key', () => !document.querySelector('.order-marks').hidden);
+    log('the step\'s words and triangle through the step bar, Describe, the scrub, a changed mode\'s quad, the calls of ' +
+      'what is pointed at, the crosshair, and O');
   },
 
   async crowds({ driver }) {
@@ -497,12 +543,17 @@ const cases = {
     const labels = await shownLabels(driver);
     const vertexLabels = labels.filter((label) => label.vertex).length;
     assert.ok(vertexLabels > 0 && vertexLabels <= 100, `the newest primitive's numbers alone: ${vertexLabels}`);
-    const clear = await assertLabelsClear(driver, 'the fullest drawing');
+    // The newest primitive, drawn first, is number 100.
+    const clear = await assertLabelsClear(driver, 'the fullest drawing', (primitive) => primitive == 100);
     // The primitive pointed at numbered too.
     const box = await canvasBox(driver);
     await driver.move(box.x + 40, box.y + 40);
     await waitInPage(driver, 'something named', () => /^(fill|outline|dots) of/.test(document.getElementById('order-status').textContent));
-    await assertLabelsClear(driver, 'the fullest drawing, a primitive pointed at');
+    const pointed = Number((await driver.evaluate(() => document.getElementById('order-status').textContent))
+      .match(/^\S+ of [a-z ]+? (\d+)/)[1]);
+    const both = await assertLabelsClear(driver, 'the fullest drawing, a primitive pointed at',
+      (primitive) => primitive == 100 || primitive == pointed);
+    assert.ok(pointed == 100 || both > clear, `primitive ${pointed}, pointed at, numbered too: ${both} labels, ${clear} before`);
     log(`the fullest drawing: ${vertexLabels} vertices numbered, the page saying why; ${clear} labels clear of each other and the dots`);
   },
 };

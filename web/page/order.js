@@ -15,7 +15,8 @@
  * Labels never cover one another or a dot: each takes the nearest free
  * spot, with a thin leader to its vertex when it stands away; where they
  * cannot all fit, only the newest primitive and the one pointed at are
- * numbered, and the line under the controls says so. The marks follow
+ * numbered, clear of their own dots, and the line under the controls says
+ * so. The marks follow
  * every frame the page shows: the program's, or the Calls panel's (a
  * frame drawn up to a call, or changed).
  *
@@ -335,22 +336,21 @@
       marks.replaceChildren();
       const { blocks, pointSize } = shown;
       const half = pointSize / 2;
-      const dots = [];
-      blocks.forEach((block) => {
-        if (block.mode == GL_POINTS || block.faces.includes(GL_POINT)) {
-          block.vertices.forEach((v) => dots.push({ x: v.x, y: v.y, half }));
-        }
-      });
+      const dotsOf = (chosen) => chosen.filter((block) => block.mode == GL_POINTS || block.faces.includes(GL_POINT))
+        .flatMap((block) => block.vertices.map((v) => ({ x: v.x, y: v.y, half })));
       const bounds = { x0: 0, y0: 0, x1: width, y1: height };
       // A primitive's vertices come in its dots, outline and fill alike.
       const many = blocks.reduce((sum, block) => sum + block.vertices.length, 0) > 3 * mostLabels;
       let labels = many ? [] : labelsFor(blocks, half, width, height);
       crowdNote = '';
-      if (many || labels.length > mostLabels || !placeLabels(labels, dots, bounds)) {
-        // Too many to number: the newest primitive and the one pointed at.
+      if (many || labels.length > mostLabels || !placeLabels(labels, dotsOf(blocks), bounds)) {
+        // Too many to number: the newest primitive and the one pointed at,
+        // their labels clear of each other and of their own dots, over the
+        // others' dots where those leave no room.
         const wanted = new Set([blocks.length && blocks[0].primitive, pointed && pointed.block.primitive]);
-        labels = labelsFor(blocks.filter((block) => wanted.has(block.primitive)), half, width, height);
-        placeLabels(labels, dots, bounds);
+        const chosen = blocks.filter((block) => wanted.has(block.primitive));
+        labels = labelsFor(chosen, half, width, height);
+        placeLabels(labels, dotsOf(chosen), bounds);
         labels = labels.filter((label) => label.box);
         crowdNote = 'The drawing has too many vertices to number them all: the numbers show for the newest primitive' +
           ' and the one under the pointer.';
