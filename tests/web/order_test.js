@@ -34,7 +34,6 @@ import { openLearnerPage } from './support/learner_session.js';
 import { openPage } from './support/session.js';
 import { runCase, waitInPage } from './support/page_state.js';
 import { canvasPicture } from './support/picture.js';
-import { Player } from './support/player.js';
 
 const { values: options } = parseArgs({
   options: {
@@ -381,7 +380,14 @@ const cases = {
     await loadSteps(driver, drawingSteps);
     await switchOrder(driver, true);
     const at512 = await assertLabelsByDots(driver, '512 x 512');
-    await new Player(driver, { steps: [] }, log).resize(1024, 512);
+    // The grip, just outside the drawing's bottom-right corner, dragged
+    // by the change of size.
+    const box = await canvasBox(driver);
+    const grip = await driver.evaluate(() => document.getElementById('resize-grip').getBoundingClientRect().toJSON());
+    await driver.move(grip.x + grip.width / 2, grip.y + grip.height / 2);
+    await driver.down();
+    await driver.move(grip.x + grip.width / 2 + 1024 - box.width, grip.y + grip.height / 2 + 512 - box.height, { steps: 8 });
+    await driver.up();
     await waitInPage(driver, 'a frame at 1024 x 512', () => {
       const record = window.Module.trianglade.record;
       return record.state(record.current()).viewport[2] == 1024 && window.Module.trianglade.settled();
