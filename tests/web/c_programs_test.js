@@ -20,7 +20,7 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { sceneDrawing } from './support/drawing_script.js';
 import { openPage } from './support/session.js';
-import { runCase, waitInPage } from './support/page_state.js';
+import { clickElement, runCase, waitInPage } from './support/page_state.js';
 import { Player, clickCanvas } from './support/player.js';
 import { canvasPicture } from './support/picture.js';
 
@@ -48,15 +48,6 @@ const settled = (driver, what) => waitInPage(driver, what, () => {
   const program = window.Module && window.Module.trianglade;
   return Boolean(program) && program.frames() > 0 && program.settled() && !program.turning();
 });
-
-async function clickElement(driver, selector) {
-  const box = await driver.evaluate((which) => {
-    const element = document.querySelector(which);
-    element.scrollIntoView({ block: 'nearest' });
-    return element.getBoundingClientRect().toJSON();
-  }, selector);
-  await driver.click(box.x + box.width / 2, box.y + box.height / 2);
-}
 
 // What Save C program (the page's button, or the panel's) saves: the file
 // the page hands the browser, caught as it is handed over.

@@ -16,7 +16,7 @@ import { assertAxeClean } from './support/axe.js';
 import { fullestDrawing, sceneDrawing } from './support/drawing_script.js';
 import { openLearnerPage } from './support/learner_session.js';
 import { openPage } from './support/session.js';
-import { runCase, waitInPage } from './support/page_state.js';
+import { clickElement, loadSteps, runCase, waitInPage } from './support/page_state.js';
 import { Player, clickCanvas } from './support/player.js';
 import { readScene } from './support/scene.js';
 import { canvasPicture, colorNear, differingPixels, onlyDotsFailures, pixelAt, samePicture } from './support/picture.js';
@@ -36,17 +36,6 @@ const settled = (driver, what) => waitInPage(driver, what, () => {
   const program = window.Module && window.Module.trianglade;
   return Boolean(program) && program.frames() > 0 && program.settled();
 });
-
-// A click on an element as a person makes it: scrolled to first if the
-// page has it below the screen.
-async function clickElement(driver, selector) {
-  const box = await driver.evaluate((which) => {
-    const element = document.querySelector(which);
-    element.scrollIntoView({ block: 'nearest' });
-    return element.getBoundingClientRect().toJSON();
-  }, selector);
-  await driver.click(box.x + box.width / 2, box.y + box.height / 2);
-}
 
 // The panel as the page shows it: the line saying what the picture shows,
 // the tree's active row, and the rows that are page elements, each with
@@ -114,15 +103,6 @@ function assertSameLines(seen, expected, what, files) {
   throw new Error(`${what}: line ${at + 1} is ${JSON.stringify(seen[at])}, the desktop's ` +
     `${JSON.stringify(expected[at])} (${seen.length} lines against ${expected.length}; the panel's text is in ${files.seen}, ` +
     `the desktop's in ${files.expected})`);
-}
-
-// Loads a drawing's steps into the program, as a drawing opened does.
-async function loadSteps(driver, steps) {
-  await driver.evaluate((given) => window.Module.trianglade.load(given), steps);
-  await waitInPage(driver, 'the drawing loaded', (count) => {
-    const program = window.Module.trianglade;
-    return program.count() == count && program.settled();
-  }, steps.length, 60000);
 }
 
 // A strip of four green vertices, then a fan of five blue ones over it,

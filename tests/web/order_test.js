@@ -32,7 +32,7 @@ import { parseArgs } from 'node:util';
 import { fullestDrawing, sceneDrawing } from './support/drawing_script.js';
 import { openLearnerPage } from './support/learner_session.js';
 import { openPage } from './support/session.js';
-import { runCase, waitInPage } from './support/page_state.js';
+import { clickElement, loadSteps, runCase, waitInPage } from './support/page_state.js';
 import { canvasPicture } from './support/picture.js';
 
 const { values: options } = parseArgs({
@@ -46,23 +46,6 @@ const scenes = new URL('../scenes/', import.meta.url).pathname;
 const sceneFiles = fs.readdirSync(scenes).filter((name) => name.endsWith('.scene')).sort();
 const GL = { POINTS: 0, TRIANGLES: 4, TRIANGLE_STRIP: 5, TRIANGLE_FAN: 6, QUADS: 7, LINE: 0x1B01, POINT: 0x1B00 };
 const kinds = { [GL.TRIANGLES]: 'triangles', [GL.TRIANGLE_STRIP]: 'triangle strip', [GL.TRIANGLE_FAN]: 'triangle fan' };
-
-async function loadSteps(driver, steps) {
-  await driver.evaluate((given) => window.Module.trianglade.load(given), steps);
-  await waitInPage(driver, 'the drawing loaded', (count) => {
-    const program = window.Module.trianglade;
-    return program.count() == count && program.settled();
-  }, steps.length, 60000);
-}
-
-async function clickElement(driver, selector) {
-  const box = await driver.evaluate((which) => {
-    const element = document.querySelector(which);
-    element.scrollIntoView({ block: 'nearest' });
-    return element.getBoundingClientRect().toJSON();
-  }, selector);
-  await driver.click(box.x + box.width / 2, box.y + box.height / 2);
-}
 
 // Order switched on or off by its button, once its marks show the frame.
 async function switchOrder(driver, on) {

@@ -45,6 +45,16 @@ async function waitFor(driver, what, check) {
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
 }
+// The box round the page's elements of these ids, with the page's margin
+// round them.
+const clipAround = (driver, ids) => driver.evaluate((given) => {
+  const boxes = given.map((id) => document.getElementById(id).getBoundingClientRect());
+  const left = Math.min(...boxes.map((box) => box.left)) - 8;
+  const top = Math.min(...boxes.map((box) => box.top)) - 8;
+  return { x: left, y: top, width: Math.max(...boxes.map((box) => box.right)) + 8 - left,
+    height: Math.max(...boxes.map((box) => box.bottom)) + 8 - top };
+}, ids);
+
 const scene = readScene(options.scene);
 let session;
 let failed = false;
@@ -76,16 +86,9 @@ try {
       if (Date.now() > deadline) throw new Error(`the step bar did not reach step ${target}`);
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
-    // The drawing, its grip, the bar and the step's line, with the page's
-    // margin round them.
-    const clip = await driver.evaluate(() => {
-      const boxes = ['canvas', 'resize-grip', 'step-bar', 'step-status'].map((id) => document.getElementById(id).getBoundingClientRect());
-      const left = Math.min(...boxes.map((box) => box.left)) - 8;
-      const top = Math.min(...boxes.map((box) => box.top)) - 8;
-      return { x: left, y: top, width: Math.max(...boxes.map((box) => box.right)) + 8 - left,
-        height: Math.max(...boxes.map((box) => box.bottom)) + 8 - top };
-    });
-    await driver.native.screenshot({ path: options.out, type: 'png', clip });
+    // The drawing, its grip, the bar and the step's line.
+    await driver.native.screenshot({ path: options.out, type: 'png',
+      clip: await clipAround(driver, ['canvas', 'resize-grip', 'step-bar', 'step-status']) });
   } else if (options.calls || options.changed) {
     session = await openPage('chromium', options.page);
     const { driver } = session;
@@ -132,15 +135,9 @@ try {
     const canvas = await driver.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
     await driver.move(canvas.x + x, canvas.y + y);
     await waitFor(driver, 'the triangle named', () => /, triangle 2: /.test(document.getElementById('order-status').textContent));
-    // The drawing, its controls and Order's line, with the page's margin.
-    const clip = await driver.evaluate(() => {
-      const boxes = ['canvas', 'resize-grip', 'controls', 'order-status'].map((id) => document.getElementById(id).getBoundingClientRect());
-      const left = Math.min(...boxes.map((box) => box.left)) - 8;
-      const top = Math.min(...boxes.map((box) => box.top)) - 8;
-      return { x: left, y: top, width: Math.max(...boxes.map((box) => box.right)) + 8 - left,
-        height: Math.max(...boxes.map((box) => box.bottom)) + 8 - top };
-    });
-    await driver.native.screenshot({ path: options.out, type: 'png', clip });
+    // The drawing, its controls and Order's line.
+    await driver.native.screenshot({ path: options.out, type: 'png',
+      clip: await clipAround(driver, ['canvas', 'resize-grip', 'controls', 'order-status']) });
   } else {
     session = await openPage('chromium', options.page);
     await new Player(session.driver, scene, log).play();
