@@ -318,6 +318,8 @@
       if (element >= 0) {
         const corners = elementsOf(block.mode, block.vertices.length)[element] || [];
         const points = corners.map((v) => block.vertices[v].x + ',' + block.vertices[v].y).join(' ');
+        // Lit: lightened, over any colour.
+        if (!dashed && corners.length > 2) make('polygon', { points, fill: '#fff', 'fill-opacity': 0.45 }, parent);
         if (corners.length > 1) edged(corners.length > 2 ? 'polygon' : 'polyline', Object.assign({ points }, dash), parent, 2);
         corners.forEach((v) => edged('circle', { cx: block.vertices[v].x, cy: block.vertices[v].y, r: 6 }, parent, 1.5));
       }
