@@ -431,7 +431,40 @@ const cases = {
     log(`each of the ${fan.length} vertices of the fan's dots and of its fill draws the frame up to it, 0 pixels off`);
   },
 
-  // 100 primitives of 100 vertices: the panel opens, goes to its end and
+  // What painted a pixel, as the record names it (record.pick): the fan's
+  // first dot at its vertex, its outline between two vertices, its fill
+  // inside its first triangle, nothing outside; with the frame drawn only
+  // up to its dots, the dot and no fill. Each pick leaves the canvas's
+  // pixels as they were, and names a glBegin of the frame.
+  async pick(session) {
+    const { driver } = session;
+    await drawFanOverStrip(driver);
+    const live = await canvasPicture(driver);
+    const picks = await driver.evaluate((at) => {
+      const record = window.Module.trianglade.record;
+      const frame = record.current();
+      const height = window.Module.ctx.drawingBufferHeight;
+      const dotsEnd = [...Array(frame.count).keys()].find((i) => record.functionOf(frame, i).name == 'glEnd');
+      return at.map(([x, y, whole]) => {
+        const named = record.pick(frame, whole ? frame.count - 1 : dotsEnd, x, height - y);
+        if (!named) return null;
+        const begins = [...Array(named.begin).keys()].filter((i) => record.functionOf(frame, i).name == 'glBegin');
+        return { ...named, beginCall: record.functionOf(frame, named.begin).name, beginsBefore: begins.length };
+      });
+    }, [[...fan[0], true], [180, 335, true], [193, 263, true], [500, 20, true], [...fan[0], false], [193, 263, false]]);
+    const [dot, outline, fill, outside, dotAlone, noFill] = picks;
+    const expected = (block, element, kind, vertices) => ({ block, element, kind, vertices, beginCall: 'glBegin', beginsBefore: block });
+    const without = ({ begin, ...rest }) => rest;
+    assert.deepEqual(without(dot), expected(0, 0, 'point', [0]), 'the fan\'s first dot');
+    assert.deepEqual(without(outline), expected(1, 0, 'line', [0, 1]), 'the fan\'s outline from vertex 0 to 1');
+    assert.deepEqual(without(fill), expected(2, 0, 'area', [0, 1, 2]), 'the fan\'s first triangle\'s fill');
+    assert.equal(outside, null, 'nothing outside the drawing');
+    assert.deepEqual(without(dotAlone), expected(0, 0, 'point', [0]), 'the dot, up to the dots\' end');
+    assert.equal(noFill, null, 'no fill up to the dots\' end');
+    assertSamePicture(await canvasPicture(driver), live, 'the canvas after the picks');
+    log('a dot, an outline and a fill named where the frame painted them, nothing outside; the canvas 0 pixels off');
+  },
+
   // chooses the last call, with elements only for the rows on the screen,
   // folded and open.
   async 'fullest-drawing'(session) {

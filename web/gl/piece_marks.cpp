@@ -68,7 +68,9 @@ int markedPieces(const Shape &shape, GLenum beginMode, GLenum face, int block, S
         }
         // The piece's own vertices come first from its corner on.
         const Rgba colour =
-            markPiece(PieceMark{block, elementOf(beginMode, corners), kind,
+            markPiece(PieceMark{block,
+                                elementOf(beginMode, corners),
+                                kind,
                                 {corners[corner], corners[(corner + 1) % 3], corners[(corner + 2) % 3]}});
         for (WindowVertex &vertex : piece.vertex) {
             vertex.color = colour;
