@@ -231,8 +231,9 @@ async function shareFromPage(driver, embedded) {
   return given.link;
 }
 
-// The scripts the page's own markup and page.js put in it, in that order.
-const pageScripts = drawingFiles.filter((name) => name.endsWith('.js'));
+// The scripts the page's own markup and page.js put in it, and drawing.js,
+// which share.js adds once the first frame is drawn (each once).
+const pageScripts = [...drawingFiles.filter((name) => name.endsWith('.js')), 'drawing.js'].sort();
 
 // A file saved by the page: Chromium's from playwright's download event,
 // WebKit's the blob behind the link the page clicked (its driver has no
@@ -408,13 +409,18 @@ const cases = {
       const session = await openPage(engine, options.page, { viewport: screens.desktop, beforeLoad: watchPage });
       await using(session, 'bad-links', async () => {
         const { driver } = session;
-        // What the page adds for itself as it starts, with no link.
+        // What the page adds for itself as it starts, with no link, but
+        // drawing.js's script: without a link the page adds it once its
+        // markup is read, with one before.
+        const format = '<script src="drawing.js"></script>';
+        const withoutFormat = (elements) => elements.filter((element) => element !== format);
         const ownElements = (await pageWatch(driver)).added;
+        assert.ok(ownElements.includes(format), 'the page did not load drawing.js after its first frame');
         const dot = [200, 150];
         await clickCanvas(driver, ...dot);
         let picture = await pollPicture(driver, (seen) => onlyDotsFailures(seen, [dot]), 'the first dot');
         const scripts = await driver.evaluate(() => [...document.scripts].map((script) => script.src.split('/').pop()));
-        assert.deepEqual(scripts.filter((name) => name !== 'test-hooks.js'), pageScripts);
+        assert.deepEqual(scripts.filter((name) => name !== 'test-hooks.js').sort(), pageScripts);
         for (const row of rows) {
           const started = Date.now();
           const said = (await pageWatch(driver)).said;
@@ -442,7 +448,8 @@ const cases = {
           picture = await pollPicture(driver, (seen) => onlyDotsFailures(seen, [dot]), `${row.name}: the click's dot`);
           const after = await pageWatch(driver);
           assert.deepEqual(changed.added, [], `${row.name}: elements joined the page on the hashchange`);
-          assert.deepEqual(after.added, ownElements, `${row.name}: other elements than the page's own as it starts`);
+          assert.deepEqual(withoutFormat(after.added), withoutFormat(ownElements),
+            `${row.name}: other elements than the page's own as it starts`);
           assert.equal(after.ran, 'undefined', `${row.name}: the link's script ran`);
           assert.equal(after.problemElements, 0, `${row.name}: the message holds markup`);
           assert.equal(after.images, 0, `${row.name}: an image joined the page`);

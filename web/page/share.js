@@ -7,7 +7,10 @@
 // untrusted: it is read strictly, and when it cannot be opened the page
 // says why in plain words, the drawing the user had stays, and nothing of
 // the link or file becomes markup or runs. The link opened stays in the
-// address bar.
+// address bar. The drawing's format and the link's codec (drawing.js) are
+// not needed for the first frame: they load as soon as the page starts
+// when its link holds a drawing, otherwise once the program has drawn its
+// first frame, and a press that comes before them waits for them.
 (function () {
   'use strict';
   // A link's drawing is decoded while the program loads.
@@ -21,7 +24,10 @@
     }
     return decoding;
   }
-  decodeHash();
+  // Whether drawing.js is asked for (there is no loader when the browser
+  // has no WebGL 2: then the program does not start).
+  var asked = TriangladePage.load && /(^#|&)drawing=/.test(location.hash);
+  if (asked) TriangladePage.load('drawing.js', 'The drawing of this link', decodeHash);
 
   TriangladePage.parts.push(function (program) {
     var largestFile = 1000000;
@@ -46,8 +52,9 @@
       return count + (count == 1 ? ' step' : ' steps');
     }
 
-    function drawingText() {
-      return TriangladeDrawing.write(program.steps());
+    // Runs `then` once drawing.js is there.
+    function whenReady(then) {
+      TriangladePage.load('drawing.js', 'Share, Save drawing and Open drawing', then);
     }
 
     // Opens a drawing read from a link or a file, or says why it cannot.
@@ -63,11 +70,13 @@
     }
 
     function openLink() {
-      var decoded = decodeHash();
-      if (!decoded) return;
-      decoded.then(function (decoded) {
-        if (decoded.problem) complain('This link cannot be opened: ' + decoded.problem);
-        else open(decoded.text, 'link');
+      whenReady(function () {
+        var decoded = decodeHash();
+        if (!decoded) return;
+        decoded.then(function (decoded) {
+          if (decoded.problem) complain('This link cannot be opened: ' + decoded.problem);
+          else open(decoded.text, 'link');
+        });
       });
     }
 
@@ -98,32 +107,31 @@
         say('There is nothing to share yet: place a vertex first.');
         return;
       }
-      var steps = program.count();
-      TriangladeDrawing.encode(drawingText()).then(function (value) {
-        var url = location.href.split('#')[0] + TriangladeDrawing.fragment({ embed: false, drawing: value });
-        var words = 'a drawing of ' + stepsWords(steps);
-        if (!navigator.share) {
-          copy(url);
-          return;
-        }
-        navigator.share({ title: 'Trianglade: ' + words, url: url }).then(function () {
-          say('The link to ' + words + ' is shared.');
-        }, function (error) {
-          if (error && error.name == 'AbortError') say('');
-          else copy(url);
+      // The drawing as it is at the press.
+      var steps = program.steps();
+      whenReady(function () {
+        TriangladeDrawing.encode(TriangladeDrawing.write(steps)).then(function (value) {
+          var url = location.href.split('#')[0] + TriangladeDrawing.fragment({ embed: false, drawing: value });
+          var words = 'a drawing of ' + stepsWords(steps.length);
+          if (!navigator.share) {
+            copy(url);
+            return;
+          }
+          navigator.share({ title: 'Trianglade: ' + words, url: url }).then(function () {
+            say('The link to ' + words + ' is shared.');
+          }, function (error) {
+            if (error && error.name == 'AbortError') say('');
+            else copy(url);
+          });
         });
       });
     }
 
     function save() {
-      var blob = new Blob([drawingText()], { type: 'text/plain' });
-      var anchor = document.createElement('a');
-      anchor.download = savedName;
-      anchor.href = URL.createObjectURL(blob);
-      document.body.appendChild(anchor);
-      anchor.click();
-      anchor.remove();
-      setTimeout(function () { URL.revokeObjectURL(anchor.href); }, 10000);
+      var steps = program.steps();
+      whenReady(function () {
+        TriangladePage.download(TriangladeDrawing.write(steps), savedName, 'text/plain');
+      });
     }
 
     function openFile(file) {
@@ -134,7 +142,9 @@
         return;
       }
       file.text().then(function (text) {
-        if (open(text, 'file')) say('The drawing of the file is open: ' + stepsWords(program.count()) + '.');
+        whenReady(function () {
+          if (open(text, 'file')) say('The drawing of the file is open: ' + stepsWords(program.count()) + '.');
+        });
       }, function () {
         complain('This file cannot be opened: the browser could not read it.');
       });
@@ -164,6 +174,11 @@
       openFile(event.dataTransfer.files[0]);
     });
     window.addEventListener('hashchange', openLink);
-    openLink();
+    // A link's drawing opens at once; otherwise the first frame goes first.
+    if (asked) openLink();
+    program.onFrame(function () {
+      if (!asked) openLink();
+      asked = true;
+    });
   });
 })();

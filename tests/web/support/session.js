@@ -15,17 +15,19 @@ import { startServer } from './server.js';
 import { canvasPicture, onlyDotsFailures } from './picture.js';
 
 const startTimeoutMs = 20000;
-// The files the page loads to draw, then the rest of its own: the
-// manifest and icons of the installed page, the service worker, which
-// fetches all of them for its cache after the page has loaded, and the
-// Calls panel's, which the page loads when the panel is first opened.
+// The files the page loads to draw its first frame, then the rest of its
+// own: the drawing's format and the link's codec, which share.js loads
+// once the first frame is drawn (at once for a link's drawing); the
+// manifest and icons of the installed page; the service worker, which
+// fetches all of them for its cache after the page has loaded; and the
+// Calls panel's and the C writer's, which the page loads when first used.
 export const drawingFiles = [
-  'index.html', 'page.css', 'page.js', 'drawing.js', 'words.js', 'step-bar.js', 'share.js', 'describe.js', 'trianglade.js',
+  'index.html', 'page.css', 'page.js', 'words.js', 'step-bar.js', 'share.js', 'describe.js', 'trianglade.js',
   'trianglade.wasm',
 ];
 export const pageFiles = [
-  ...drawingFiles, 'manifest.webmanifest', 'trianglade.svg', 'icon-192.png', 'icon-512.png', 'service-worker.js',
-  'calls-panel.css', 'calls-panel.js', 'frame-changes.js', 'call-editor.js', 'c-program.js',
+  ...drawingFiles, 'drawing.js', 'manifest.webmanifest', 'trianglade.svg', 'icon-192.png', 'icon-512.png',
+  'service-worker.js', 'calls-panel.css', 'calls-panel.js', 'frame-changes.js', 'call-editor.js', 'c-program.js',
 ];
 
 // What a session found amiss: the page's errors, requests for anything
