@@ -24,10 +24,15 @@
     }
     return decoding;
   }
-  // Whether drawing.js is asked for (there is no loader when the browser
-  // has no WebGL 2: then the program does not start).
-  var asked = TriangladePage.load && /(^#|&)drawing=/.test(location.hash);
-  if (asked) TriangladePage.load('drawing.js', 'The drawing of this link', decodeHash);
+  // What drawing.js is needed for, when the address holds a drawing ('' when
+  // it holds none), as the page says it when drawing.js cannot be loaded.
+  function linkWhat() {
+    return /(^#|&)drawing=/.test(location.hash) ? 'The drawing of this link' : '';
+  }
+  // Whether drawing.js is asked for yet (there is no loader when the
+  // browser has no WebGL 2: then the program does not start).
+  var asked = TriangladePage.load && linkWhat();
+  if (asked) TriangladePage.load('drawing.js', asked, decodeHash);
 
   TriangladePage.parts.push(function (program) {
     var largestFile = 1000000;
@@ -52,9 +57,21 @@
       return count + (count == 1 ? ' step' : ' steps');
     }
 
-    // Runs `then` once drawing.js is there.
-    function whenReady(then) {
-      TriangladePage.load('drawing.js', 'Share, Save drawing and Open drawing', then);
+    // Runs `then` once drawing.js is there: at once when it is. A press
+    // that comes before it waits in timers of its own, for up to five
+    // seconds, and after that for the script's load: WebKit lets a press's
+    // timers use the clipboard and the share sheet for about a second
+    // after it, but not a load event that came from no press.
+    function whenReady(then, what) {
+      what = what || 'Share, Save drawing and Open drawing';
+      var arrived = false;
+      var waits = 0;
+      TriangladePage.load('drawing.js', what, function () { arrived = true; });
+      (function wait() {
+        if (arrived) then();
+        else if (++waits < 500) setTimeout(wait, 10);
+        else TriangladePage.load('drawing.js', what, then);
+      })();
     }
 
     // Opens a drawing read from a link or a file, or says why it cannot.
@@ -77,7 +94,7 @@
           if (decoded.problem) complain('This link cannot be opened: ' + decoded.problem);
           else open(decoded.text, 'link');
         });
-      });
+      }, linkWhat());
     }
 
     function showLink(url) {

@@ -78,16 +78,18 @@ export async function waitForFirstFrame(driver, pixelRatio = 1, windowSize = [51
 // A page in Chromium or Firefox through puppeteer-core, or in WebKit
 // through selenium-webdriver; webgl2 false starts the browser without it,
 // and WebKit takes a whole pixel ratio. hash: the fragment the page is
-// first opened with (a drawing's link).
+// first opened with (a drawing's link). serving: the server's options
+// (a file held back, support/server.js).
 // A session's driver.native is the driver's own page.
 export async function openPage(engine, folder, {
   webgl2 = true, waitForProgram = true, viewport, launch: extra = {}, pixelRatio = 1, beforeLoad = null, hash = '',
+  serving = {},
 } = {}) {
   if (pixelRatio !== 1 && engine !== 'webkit') throw new Error(`the ${engine} session takes no pixel ratio`);
   const errors = [];
   const foreign = [];
   const hooks = engine === 'webkit' ? [webkitHookSource] : null;
-  const server = await startServer(folder, { hooks });
+  const server = await startServer(folder, { ...serving, hooks });
   const { width, height } = viewport || { width: 1280, height: 1200 };
   let closeBrowser = async () => {};
   const close = async () => {
