@@ -1,10 +1,12 @@
 // What the page costs a learner's phone: what it loads before it draws its
-// first frame (the files a page opened afresh fetches to draw) stays at
-// most 34 kB gzipped as a server sends them; every file its service worker
-// keeps for offline use (all of the page's files but the worker, which the
-// browser keeps beside them; the Calls panel, its editors and the C
-// writer among them, loaded when first used) under 64 kB with the worker;
-// the icons, drawn flat, under 10 kB of that. Prints each.
+// first frame (the files a page opened afresh without a drawing in its
+// address fetches to draw: drawingFiles, which leaves out drawing.js,
+// loaded once that frame is drawn) stays at most 34 kB gzipped as a server
+// sends them; every file its service worker keeps for offline use (all of
+// the page's files but the worker, which the browser keeps beside them;
+// drawing.js, the Calls panel, its editors and the C writer among them,
+// loaded when first used) under 64 kB with the worker; the icons, drawn
+// flat, under 10 kB of that. Prints each.
 // Usage: node page_size_test.js PAGE_DIR
 import assert from 'node:assert/strict';
 import fs from 'node:fs';

@@ -18,7 +18,12 @@
 // - embed: #embed&drawing= shows only the drawing and the step bar;
 // - offline: a link opened with the network gone, from the kept page;
 // - ticks: a drawing turned by exact ticks, and the step bar's words for a
-//   drawing turned and standing still.
+//   drawing turned and standing still;
+// - drawing-late: drawing.js, which the page loads after its first frame
+//   (at once for a link's drawing), held back by the server until the
+//   page needs it: a link, Share, Save drawing and Open drawing wait for
+//   it and then work as ever (Share still reaches the clipboard); with no
+//   drawing.js, the page says so.
 // Usage: node share_test.js --browser chromium|firefox|webkit --case NAME --page DIR --out DIR
 //          --shared DIR --pictures DIR --desktop DIR
 import assert from 'node:assert/strict';
@@ -231,8 +236,9 @@ async function shareFromPage(driver, embedded) {
   return given.link;
 }
 
-// The scripts the page's own markup and page.js put in it, in that order.
-const pageScripts = drawingFiles.filter((name) => name.endsWith('.js'));
+// The scripts the page's own markup and page.js put in it, and drawing.js,
+// which share.js adds once the first frame is drawn (each once).
+const pageScripts = [...drawingFiles.filter((name) => name.endsWith('.js')), 'drawing.js'].sort();
 
 // A file saved by the page: Chromium's from playwright's download event,
 // WebKit's the blob behind the link the page clicked (its driver has no
@@ -299,6 +305,56 @@ async function dropFile(driver, name, bytes) {
     return over;
   }, { fileName: name, base64: Buffer.from(bytes).toString('base64') });
   assert.ok(accepted, 'the page did not take the file dragged over it');
+}
+
+// Run in the page before its own scripts while the server holds drawing.js
+// back: once the page needs it (its first frame, for a link's drawing; a
+// press of Share or Save drawing, a file chosen or dropped, a hash
+// change), what the page showed then goes in window.testHeld and the
+// server is asked to let drawing.js go. The files the page saves are
+// kept in window.testSaved instead of handed to the browser.
+function releaseDrawingWhenNeeded() {
+  window.testHeld = null;
+  window.testSaved = [];
+  const release = (when) => {
+    if (window.testHeld) return;
+    const program = window.Module && window.Module.trianglade;
+    window.testHeld = {
+      when,
+      format: typeof window.TriangladeDrawing,
+      asked: document.querySelectorAll('script[src="drawing.js"]').length,
+      count: program ? program.count() : -1,
+      said: document.getElementById('share-status').textContent,
+    };
+    fetch('release-held', { cache: 'no-store' });
+  };
+  addEventListener('click', (event) => {
+    if (event.target.id === 'share' || event.target.id === 'save-drawing') release(`${event.target.id} pressed`);
+  });
+  addEventListener('change', (event) => {
+    if (event.target.id === 'drawing-file') release('a file chosen');
+  });
+  addEventListener('drop', () => release('a file dropped'));
+  addEventListener('hashchange', () => release('the hash changed'));
+  if (/drawing=/.test(location.hash)) {
+    const look = () => {
+      const program = window.Module && window.Module.trianglade;
+      if (program) program.onFrame(() => release('the first frame'));
+      else requestAnimationFrame(look);
+    };
+    look();
+  }
+  const blobs = new Map();
+  const createObjectURL = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    const url = createObjectURL(blob);
+    blobs.set(url, blob);
+    return url;
+  };
+  HTMLAnchorElement.prototype.click = function () {
+    const { download } = this;
+    blobs.get(this.href).text().then((text) => window.testSaved.push({ name: download, text }));
+  };
 }
 
 const cases = {
@@ -408,13 +464,18 @@ const cases = {
       const session = await openPage(engine, options.page, { viewport: screens.desktop, beforeLoad: watchPage });
       await using(session, 'bad-links', async () => {
         const { driver } = session;
-        // What the page adds for itself as it starts, with no link.
+        // What the page adds for itself as it starts, with no link, but
+        // drawing.js's script: without a link the page adds it once its
+        // markup is read, with one before.
+        const format = '<script src="drawing.js"></script>';
+        const withoutFormat = (elements) => elements.filter((element) => element !== format);
         const ownElements = (await pageWatch(driver)).added;
+        assert.ok(ownElements.includes(format), 'the page did not load drawing.js after its first frame');
         const dot = [200, 150];
         await clickCanvas(driver, ...dot);
         let picture = await pollPicture(driver, (seen) => onlyDotsFailures(seen, [dot]), 'the first dot');
         const scripts = await driver.evaluate(() => [...document.scripts].map((script) => script.src.split('/').pop()));
-        assert.deepEqual(scripts.filter((name) => name !== 'test-hooks.js'), pageScripts);
+        assert.deepEqual(scripts.filter((name) => name !== 'test-hooks.js').sort(), pageScripts);
         for (const row of rows) {
           const started = Date.now();
           const said = (await pageWatch(driver)).said;
@@ -442,7 +503,8 @@ const cases = {
           picture = await pollPicture(driver, (seen) => onlyDotsFailures(seen, [dot]), `${row.name}: the click's dot`);
           const after = await pageWatch(driver);
           assert.deepEqual(changed.added, [], `${row.name}: elements joined the page on the hashchange`);
-          assert.deepEqual(after.added, ownElements, `${row.name}: other elements than the page's own as it starts`);
+          assert.deepEqual(withoutFormat(after.added), withoutFormat(ownElements),
+            `${row.name}: other elements than the page's own as it starts`);
           assert.equal(after.ran, 'undefined', `${row.name}: the link's script ran`);
           assert.equal(after.problemElements, 0, `${row.name}: the message holds markup`);
           assert.equal(after.images, 0, `${row.name}: an image joined the page`);
@@ -721,6 +783,109 @@ const cases = {
           `${sizedName(ticksScene, sizes.phone)}.ppm`), { allowed: turnedLimit }, 'on a phone\'s screen');
         await phone.assertClean();
       });
+    },
+  },
+
+  // Each way the page needs drawing.js, met while the server holds it
+  // back: the page waits, and once it comes, does what it does at any
+  // other time; with none to come, it says so in plain words.
+  'drawing-late': {
+    async run() {
+      const fan = sceneDrawing(sceneFile('kind_fan')).steps;
+      const fanFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'trianglade-late-')), 'fan.scene');
+      fs.writeFileSync(fanFile, drawing.write(fan));
+      const presses = [[120, 380], [260, 120], [400, 380]];
+      const press = async (driver, id) => {
+        const at = await centreOf(driver, id);
+        await driver.click(at.x, at.y);
+      };
+      const saysRebuilt = (steps) => async ({ driver }) => {
+        await waitForRebuilt(driver, steps.length, 'the drawing opened');
+        assert.deepEqual(await driver.evaluate(() => window.Module.trianglade.steps()), steps, 'other steps opened');
+      };
+      const saysProblem = (message) => async ({ driver }) => {
+        const { problem } = await waitFor('the page saying drawing.js did not come', () => driver.evaluate(() => {
+          const shown = document.getElementById('problem');
+          return { problem: shown.textContent, done: !shown.hidden };
+        }));
+        assert.equal(problem, message);
+      };
+      const rows = [
+        { name: 'a link\'s drawing', hash: await linkHash(fan), held: 'the first frame', then: saysRebuilt(fan) },
+        {
+          name: 'a hash change to a link', held: 'the hash changed', then: saysRebuilt(fan),
+          act: async ({ driver }) => driver.evaluate((hash) => { location.hash = hash; }, await linkHash(fan)),
+        },
+        {
+          name: 'Share', draw: true, held: 'share pressed', act: ({ driver }) => press(driver, 'share'),
+          then: async ({ driver }) => {
+            const { link, way } = await takeSharedLink(driver);
+            assert.equal(way, 'the clipboard', 'Share did not reach the clipboard');
+            const decoded = await drawing.decode(drawing.readFragment(new URL(link).hash).drawing);
+            assert.deepEqual(drawing.read(decoded.text).steps, await driver.evaluate(() => window.Module.trianglade.steps()),
+              'the link carries other steps than the page\'s');
+          },
+        },
+        {
+          name: 'Save drawing', draw: true, held: 'save-drawing pressed', act: ({ driver }) => press(driver, 'save-drawing'),
+          then: async ({ driver }) => {
+            const { saved } = await waitFor('the file saved', () => driver.evaluate(() => ({
+              saved: window.testSaved, done: window.testSaved.length > 0,
+            })));
+            const steps = await driver.evaluate(() => window.Module.trianglade.steps());
+            assert.deepEqual(saved, [{ name: 'trianglade-drawing.scene', text: drawing.write(steps) }]);
+          },
+        },
+        {
+          name: 'Open drawing', held: 'a file chosen', act: (session) => openWithButton(session, fanFile),
+          then: async (session) => {
+            await saysRebuilt(fan)(session);
+            const said = await session.driver.evaluate(() => document.getElementById('share-status').textContent);
+            assert.equal(said, `The drawing of the file is open: ${fan.length} steps.`);
+          },
+        },
+        {
+          name: 'a file dropped', held: 'a file dropped', then: saysRebuilt(fan),
+          act: ({ driver }) => dropFile(driver, 'fan.scene', fs.readFileSync(fanFile)),
+        },
+        {
+          name: 'Share with no drawing.js', missing: true, draw: true, held: 'share pressed',
+          act: ({ driver }) => press(driver, 'share'),
+          then: saysProblem('Share, Save drawing and Open drawing could not be loaded (drawing.js).'),
+        },
+        {
+          name: 'a link\'s drawing with no drawing.js', missing: true, hash: await linkHash(fan), held: 'the first frame',
+          then: saysProblem('The drawing of this link could not be loaded (drawing.js).'),
+        },
+      ];
+      for (const row of rows) {
+        const session = await openPage(engine, options.page, {
+          viewport: screens.desktop, hash: row.hash ?? '', waitForProgram: !row.hash,
+          beforeLoad: new Function(`(${recordSharing})(); (${releaseDrawingWhenNeeded})();`),
+          serving: { held: 'drawing.js', missing: Boolean(row.missing) },
+        });
+        await using(session, `drawing-late ${row.name}`, async () => {
+          const { driver } = session;
+          if (row.draw) {
+            for (const at of presses) await clickCanvas(driver, ...at);
+            await waitForRebuilt(driver, presses.length, `${row.name}: the drawing made`);
+          }
+          if (row.act) await row.act(session);
+          const { held } = await waitFor(`${row.name}: drawing.js needed`, () => driver.evaluate(() => ({
+            held: window.testHeld, done: window.testHeld !== null,
+          })));
+          assert.deepEqual(held, {
+            when: row.held, format: 'undefined', asked: 1, count: row.draw ? presses.length : 0, said: '',
+          }, `${row.name}: the page did not wait for drawing.js`);
+          await row.then(session);
+          const problems = await session.problems();
+          // A browser may report the missing file in the console as well.
+          const expected = row.missing ? problems.filter((problem) => /drawing\.js|Failed to load resource|404/.test(problem)) : [];
+          assert.deepEqual(problems, expected, `${row.name}: the page's problems`);
+          log(`${row.name}: drawing.js held back until ${row.held}, then ${row.missing ? 'missing' : 'sent'}: as ever`);
+        });
+      }
+      fs.rmSync(path.dirname(fanFile), { recursive: true, force: true });
     },
   },
 };

@@ -7,7 +7,10 @@
 // untrusted: it is read strictly, and when it cannot be opened the page
 // says why in plain words, the drawing the user had stays, and nothing of
 // the link or file becomes markup or runs. The link opened stays in the
-// address bar.
+// address bar. The drawing's format and the link's codec (drawing.js) are
+// not needed for the first frame: they load as soon as the page starts
+// when its link holds a drawing, otherwise once the program has drawn its
+// first frame, and a press that comes before them waits for them.
 (function () {
   'use strict';
   // A link's drawing is decoded while the program loads.
@@ -21,7 +24,15 @@
     }
     return decoding;
   }
-  decodeHash();
+  // What drawing.js is needed for, when the address holds a drawing ('' when
+  // it holds none), as the page says it when drawing.js cannot be loaded.
+  function linkWhat() {
+    return /(^#|&)drawing=/.test(location.hash) ? 'The drawing of this link' : '';
+  }
+  // Whether drawing.js is asked for yet (there is no loader when the
+  // browser has no WebGL 2: then the program does not start).
+  var asked = TriangladePage.load && linkWhat();
+  if (asked) TriangladePage.load('drawing.js', asked, decodeHash);
 
   TriangladePage.parts.push(function (program) {
     var largestFile = 1000000;
@@ -46,8 +57,21 @@
       return count + (count == 1 ? ' step' : ' steps');
     }
 
-    function drawingText() {
-      return TriangladeDrawing.write(program.steps());
+    // Runs `then` once drawing.js is there: at once when it is. A press
+    // that comes before it waits in timers of its own, for up to five
+    // seconds, and after that for the script's load: WebKit lets a press's
+    // timers use the clipboard and the share sheet for about a second
+    // after it, but not a load event that came from no press.
+    function whenReady(then, what) {
+      what = what || 'Share, Save drawing and Open drawing';
+      var arrived = false;
+      var waits = 0;
+      TriangladePage.load('drawing.js', what, function () { arrived = true; });
+      (function wait() {
+        if (arrived) then();
+        else if (++waits < 500) setTimeout(wait, 10);
+        else TriangladePage.load('drawing.js', what, then);
+      })();
     }
 
     // Opens a drawing read from a link or a file, or says why it cannot.
@@ -63,12 +87,14 @@
     }
 
     function openLink() {
-      var decoded = decodeHash();
-      if (!decoded) return;
-      decoded.then(function (decoded) {
-        if (decoded.problem) complain('This link cannot be opened: ' + decoded.problem);
-        else open(decoded.text, 'link');
-      });
+      whenReady(function () {
+        var decoded = decodeHash();
+        if (!decoded) return;
+        decoded.then(function (decoded) {
+          if (decoded.problem) complain('This link cannot be opened: ' + decoded.problem);
+          else open(decoded.text, 'link');
+        });
+      }, linkWhat());
     }
 
     function showLink(url) {
@@ -98,32 +124,31 @@
         say('There is nothing to share yet: place a vertex first.');
         return;
       }
-      var steps = program.count();
-      TriangladeDrawing.encode(drawingText()).then(function (value) {
-        var url = location.href.split('#')[0] + TriangladeDrawing.fragment({ embed: false, drawing: value });
-        var words = 'a drawing of ' + stepsWords(steps);
-        if (!navigator.share) {
-          copy(url);
-          return;
-        }
-        navigator.share({ title: 'Trianglade: ' + words, url: url }).then(function () {
-          say('The link to ' + words + ' is shared.');
-        }, function (error) {
-          if (error && error.name == 'AbortError') say('');
-          else copy(url);
+      // The drawing as it is at the press.
+      var steps = program.steps();
+      whenReady(function () {
+        TriangladeDrawing.encode(TriangladeDrawing.write(steps)).then(function (value) {
+          var url = location.href.split('#')[0] + TriangladeDrawing.fragment({ embed: false, drawing: value });
+          var words = 'a drawing of ' + stepsWords(steps.length);
+          if (!navigator.share) {
+            copy(url);
+            return;
+          }
+          navigator.share({ title: 'Trianglade: ' + words, url: url }).then(function () {
+            say('The link to ' + words + ' is shared.');
+          }, function (error) {
+            if (error && error.name == 'AbortError') say('');
+            else copy(url);
+          });
         });
       });
     }
 
     function save() {
-      var blob = new Blob([drawingText()], { type: 'text/plain' });
-      var anchor = document.createElement('a');
-      anchor.download = savedName;
-      anchor.href = URL.createObjectURL(blob);
-      document.body.appendChild(anchor);
-      anchor.click();
-      anchor.remove();
-      setTimeout(function () { URL.revokeObjectURL(anchor.href); }, 10000);
+      var steps = program.steps();
+      whenReady(function () {
+        TriangladePage.download(TriangladeDrawing.write(steps), savedName, 'text/plain');
+      });
     }
 
     function openFile(file) {
@@ -134,7 +159,9 @@
         return;
       }
       file.text().then(function (text) {
-        if (open(text, 'file')) say('The drawing of the file is open: ' + stepsWords(program.count()) + '.');
+        whenReady(function () {
+          if (open(text, 'file')) say('The drawing of the file is open: ' + stepsWords(program.count()) + '.');
+        });
       }, function () {
         complain('This file cannot be opened: the browser could not read it.');
       });
@@ -164,6 +191,11 @@
       openFile(event.dataTransfer.files[0]);
     });
     window.addEventListener('hashchange', openLink);
-    openLink();
+    // A link's drawing opens at once; otherwise the first frame goes first.
+    if (asked) openLink();
+    program.onFrame(function () {
+      if (!asked) openLink();
+      asked = true;
+    });
   });
 })();

@@ -4,7 +4,10 @@
 // (application/wasm for streaming compilation). With hooks (a list of
 // script sources, for a driver that cannot run a script before the page's
 // own), index.html gets a first script, test-hooks.js, that runs them; it
-// is not counted among the files served.
+// is not counted among the files served. With held (a file's name), that
+// file's answers wait until the page asks for release-held (a path of
+// the server's own, not counted either), then go out, or with missing
+// as 404s: a file that arrives late, or never.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -21,19 +24,32 @@ const types = {
 };
 
 const hookFile = 'test-hooks.js';
+const releasePath = 'release-held';
 
-export async function startServer(folder, { hooks = null } = {}) {
+export async function startServer(folder, { hooks = null, held = null, missing = false } = {}) {
   const root = path.resolve(folder);
   const served = [];
-  const server = http.createServer((request, response) => {
+  let release;
+  const released = new Promise((resolve) => {
+    release = resolve;
+  });
+  const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '');
     if (hooks && name === hookFile) {
       response.writeHead(200, { 'Content-Type': types['.js'], 'Cache-Control': 'no-store' });
       response.end(hooks.join('\n'));
       return;
     }
+    if (held && name === releasePath) {
+      release();
+      response.writeHead(204, { 'Cache-Control': 'no-store' });
+      response.end();
+      return;
+    }
+    if (held && name === held) await released;
     const file = path.join(root, name === '' ? 'index.html' : name);
-    if (path.dirname(file) !== root || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if ((held && name === held && missing) || path.dirname(file) !== root || !fs.existsSync(file) ||
+        !fs.statSync(file).isFile()) {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
       response.end('not found');
       return;
@@ -56,6 +72,7 @@ export async function startServer(folder, { hooks = null } = {}) {
     served,
     // Even with the browser still open: its kept-alive connections are cut.
     stop: () => new Promise((resolve) => {
+      release();
       server.close(resolve);
       server.closeAllConnections();
     }),

@@ -15,17 +15,20 @@ import { startServer } from './server.js';
 import { canvasPicture, onlyDotsFailures } from './picture.js';
 
 const startTimeoutMs = 20000;
-// The files the page loads to draw, then the rest of its own: the
-// manifest and icons of the installed page, the service worker, which
-// fetches all of them for its cache after the page has loaded, and the
-// Calls panel's, which the page loads when the panel is first opened.
+// The files the page loads to draw its first frame, then the rest of its
+// own: the drawing's format and the link's codec, which share.js loads
+// once the first frame is drawn (at once for a link's drawing); the
+// manifest and icons of the installed page; the service worker, which
+// fetches all of them for its cache after the page has loaded; and the
+// Calls panel's and the C writer's, which the page loads when first used.
 export const drawingFiles = [
-  'index.html', 'page.css', 'page.js', 'drawing.js', 'words.js', 'step-bar.js', 'share.js', 'describe.js', 'trianglade.js',
+  'index.html', 'page.css', 'page.js', 'words.js', 'step-bar.js', 'share.js', 'describe.js', 'trianglade.js',
   'trianglade.wasm',
 ];
 export const pageFiles = [
-  ...drawingFiles, 'manifest.webmanifest', 'trianglade.svg', 'icon-192.png', 'icon-512.png', 'service-worker.js',
-  'calls-panel.css', 'calls-panel.js', 'frame-changes.js', 'call-editor.js', 'c-program.js', 'order.js',
+  ...drawingFiles, 'drawing.js', 'manifest.webmanifest', 'trianglade.svg', 'icon-192.png', 'icon-512.png',
+  'service-worker.js', 'calls-panel.css', 'calls-panel.js', 'frame-changes.js', 'call-editor.js', 'c-program.js',
+  'order.js',
 ];
 
 // What a session found amiss: the page's errors, requests for anything
@@ -76,16 +79,18 @@ export async function waitForFirstFrame(driver, pixelRatio = 1, windowSize = [51
 // A page in Chromium or Firefox through puppeteer-core, or in WebKit
 // through selenium-webdriver; webgl2 false starts the browser without it,
 // and WebKit takes a whole pixel ratio. hash: the fragment the page is
-// first opened with (a drawing's link).
+// first opened with (a drawing's link). serving: the server's options
+// (a file held back, support/server.js).
 // A session's driver.native is the driver's own page.
 export async function openPage(engine, folder, {
   webgl2 = true, waitForProgram = true, viewport, launch: extra = {}, pixelRatio = 1, beforeLoad = null, hash = '',
+  serving = {},
 } = {}) {
   if (pixelRatio !== 1 && engine !== 'webkit') throw new Error(`the ${engine} session takes no pixel ratio`);
   const errors = [];
   const foreign = [];
   const hooks = engine === 'webkit' ? [webkitHookSource] : null;
-  const server = await startServer(folder, { hooks });
+  const server = await startServer(folder, { ...serving, hooks });
   const { width, height } = viewport || { width: 1280, height: 1200 };
   let closeBrowser = async () => {};
   const close = async () => {
