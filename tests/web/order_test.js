@@ -528,7 +528,7 @@ const cases = {
     await loadSteps(driver, fullestDrawing());
     await switchOrder(driver, true);
     await waitInPage(driver, 'the page says the numbers are few', () =>
-      /too many vertices to number them all/.test(document.getElementById('order-status').textContent));
+      /Too many vertices to number them all/.test(document.getElementById('order-status').textContent));
     const labels = await shownLabels(driver);
     const vertexLabels = labels.filter((label) => label.vertex).length;
     assert.ok(vertexLabels > 0 && vertexLabels <= 100, `the newest primitive's numbers alone: ${vertexLabels}`);

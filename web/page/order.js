@@ -179,7 +179,10 @@
       }
       segments.push({ first: i, last: i, fn });
     }
-    TriangladeCProgram.namePrimitives(segments, (first) => (words[16 * first] & 255) == 4);
+    // Named as the C writer names them, by their vertices' count.
+    const named = segments.map((segment) => (segment.block ? { ...segment, vertices: segment.vertices.length } : segment));
+    TriangladeCProgram.namePrimitives(named, (first) => (words[16 * first] & 255) == 4);
+    named.forEach((segment, at) => Object.assign(segments[at], { name: segment.name, primitive: segment.primitive }));
     return blocks;
   }
 
@@ -354,8 +357,7 @@
         labels = labelsFor(chosen, half, width, height);
         placeLabels(labels, dotsOf(chosen), bounds);
         labels = labels.filter((label) => label.box);
-        crowdNote = 'The drawing has too many vertices to number them all: the numbers show for the newest primitive' +
-          ' and the one under the pointer.';
+        crowdNote = 'Too many vertices to number them all: the newest primitive and the one pointed at are numbered.';
       }
       const step = stepMark(blocks);
       if (step) drawShape(step.block, step.element, step.vertex, make('g', { class: 'order-step' }, marks), true);
