@@ -899,7 +899,12 @@ const learnerCases = {
     const tap = async (box) => driver.touch.tap(box.x + box.width / 2, box.y + box.height / 2);
     await tap(await driver.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON()));
     await settled(driver, 'a tapped vertex');
-    await tap(await driver.evaluate(() => document.getElementById('show-calls').getBoundingClientRect().toJSON()));
+    // Calls may lie below the phone's screen: scrolled to, as a finger does.
+    await tap(await driver.evaluate(() => {
+      const button = document.getElementById('show-calls');
+      button.scrollIntoView({ block: 'center' });
+      return button.getBoundingClientRect().toJSON();
+    }));
     await waitInPage(driver, 'the panel open', () => document.querySelectorAll('#calls-panel [role="treeitem"]').length > 1);
     const state = await panelState(driver);
     const canvas = await driver.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());

@@ -20,6 +20,7 @@
 // numbers, the controls and Order's line naming that triangle
 // (docs/screenshot-order.png).
 // Usage: node screenshot.js --scene FILE --page DIR --out PNG [--phone WxH [--ratio R] | --back N | --calls | --changed | --order]
+import fs from 'node:fs';
 import { parseArgs } from 'node:util';
 import { openPage } from './support/session.js';
 import { openLearnerPage } from './support/learner_session.js';
@@ -133,11 +134,23 @@ try {
     const presses = actions.filter((step) => step.verb == 'press').map((step) => step.numbers);
     const [x, y] = [1, 2, 3].reduce((sum, v) => [sum[0] + presses[v][0] / 3, sum[1] + presses[v][1] / 3], [0, 0]);
     const canvas = await driver.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
-    await driver.move(canvas.x + x, canvas.y + y);
-    await waitFor(driver, 'the triangle named', () => /, triangle 2: /.test(document.getElementById('order-status').textContent));
-    // The drawing, its controls and Order's line.
-    await driver.native.screenshot({ path: options.out, type: 'png',
-      clip: await clipAround(driver, ['canvas', 'resize-grip', 'controls', 'order-status']) });
+    const named = () => /, triangle 2: /.test(document.getElementById('order-status').textContent);
+    // The drawing, its controls and Order's line. Taking the picture may
+    // tell the page the pointer has left it (the browser lays the page out
+    // again for it): then the pointer is moved over it again, until the
+    // picture is taken with the triangle named.
+    for (let attempt = 0; ; ++attempt) {
+      await driver.move(canvas.x + x, canvas.y + y);
+      await waitFor(driver, 'the triangle named', named);
+      const picture = await driver.native.screenshot({ type: 'png',
+        clip: await clipAround(driver, ['canvas', 'resize-grip', 'controls', 'order-status']) });
+      if (await driver.evaluate(named)) {
+        fs.writeFileSync(options.out, picture);
+        break;
+      }
+      if (attempt == 4) throw new Error('the triangle pointed at was not named while its picture was taken');
+      await driver.move(canvas.x - 20, canvas.y - 20);
+    }
   } else {
     session = await openPage('chromium', options.page);
     await new Player(session.driver, scene, log).play();

@@ -283,8 +283,19 @@ async function openWithButton(session, file) {
   } else if (session.chooseFile) {
     await session.chooseFile(file, () => driver.click(at.x, at.y));
   } else {
-    const [chooser] = await Promise.all([driver.native.waitForFileChooser(), driver.click(at.x, at.y)]);
-    await chooser.accept([file]);
+    // A press the browser's busy page did not turn into a file chooser is
+    // made again (a chooser opened by a press is never lost otherwise).
+    for (let attempt = 1; ; ++attempt) {
+      const chooser = await Promise.all([driver.native.waitForFileChooser({ timeout: 10000 }), driver.click(at.x, at.y)])
+        .then(([opened]) => opened, (error) => {
+          if (attempt == 3) throw error;
+          return null;
+        });
+      if (chooser) {
+        await chooser.accept([file]);
+        break;
+      }
+    }
   }
 }
 

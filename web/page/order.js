@@ -250,7 +250,7 @@
     const controls = document.getElementById('controls');
     controls.parentNode.insertBefore(line, controls.nextSibling);
     let on = false;
-    let shown = null; // {frame, last, blocks, crowded}
+    let shown = null; // {frame, last, blocks, pointSize}
     let pointedAt = null; // the window pixel pointed at, page pixels
     let pointed = null; // the mark found there
     let crowdNote = '';
