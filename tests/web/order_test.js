@@ -275,8 +275,14 @@ async function eachScene(driver, visit) {
   for (const file of sceneFiles) {
     const { steps } = sceneDrawing(path.join(scenes, file));
     const rotates = steps.filter((step) => step.verb == 'menu' && step.path[0] == 'Rotate').length;
-    await loadSteps(driver, rotates % 2 ? [...steps, { verb: 'menu', path: ['Rotate'] }] : steps);
-    await waitInPage(driver, 'the drawing still', () => !window.Module.trianglade.turning() && window.Module.trianglade.settled());
+    const given = rotates % 2 ? [...steps, { verb: 'menu', path: ['Rotate'] }] : steps;
+    // A tick armed before Rotate stopped the turning still comes, and is a
+    // step of its own.
+    await driver.evaluate((loaded) => window.Module.trianglade.load(loaded), given);
+    await waitInPage(driver, `${file} loaded and still`, (count) => {
+      const program = window.Module.trianglade;
+      return program.count() >= count && !program.turning() && program.settled();
+    }, given.length, 60000);
     await visit(file.replace(/\.scene$/, ''));
   }
 }

@@ -123,7 +123,20 @@ async function fitViewport(webdriver, width, height) {
 // Starts WebKitWebDriver and MiniBrowser; webgl false starts it with
 // WebGL (and so WebGL 2) switched off. A pixel ratio is GTK's window
 // scale, a whole number (the X screen must have room for the window).
-export async function launchWebKit({ width = 1280, height = 1200, webgl = true, pixelRatio = 1 } = {}) {
+// A MiniBrowser that could not open the test's display (seen when the
+// machine is so busy that the X server is slow to take a client) is
+// started again, at most twice more.
+export async function launchWebKit(options = {}) {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await launchWebKitOnce(options);
+    } catch (error) {
+      if (attempt == 3 || !/cannot open display/.test(error.message)) throw error;
+    }
+  }
+}
+
+async function launchWebKitOnce({ width = 1280, height = 1200, webgl = true, pixelRatio = 1 } = {}) {
   if (!Number.isInteger(pixelRatio) || pixelRatio < 1) throw new Error(`WebKitGTK scales windows by whole numbers, not ${pixelRatio}`);
   for (const file of Object.values(webkitExecutables)) {
     if (!fs.existsSync(file)) throw new Error(`no ${file} (Debian: webkit2gtk-driver)`);
