@@ -123,15 +123,15 @@ async function fitViewport(webdriver, width, height) {
 // Starts WebKitWebDriver and MiniBrowser; webgl false starts it with
 // WebGL (and so WebGL 2) switched off. A pixel ratio is GTK's window
 // scale, a whole number (the X screen must have room for the window).
-// A MiniBrowser that could not open the test's display (seen when the
-// machine is so busy that the X server is slow to take a client) is
-// started again, at most twice more.
+// A MiniBrowser that did not start its session (seen when the machine is
+// so busy that it could not open the test's display, or took the driver's
+// request for a session twice) is started again, at most twice more.
 export async function launchWebKit(options = {}) {
   for (let attempt = 1; ; ++attempt) {
     try {
       return await launchWebKitOnce(options);
     } catch (error) {
-      if (attempt == 3 || !/cannot open display/.test(error.message)) throw error;
+      if (attempt == 3 || !/cannot open display|did not answer the new session/.test(error.message)) throw error;
     }
   }
 }
