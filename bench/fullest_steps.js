@@ -4,6 +4,8 @@
 // primitive p is corner v % 3 of triangle 34 p + v / 3: small triangles
 // side by side on a grid of 60, or large ones inscribed in a circle, each
 // turned a little from the last. Each frame of them makes 60,801 calls.
+// Also the page the benchmarks open on such a drawing, and a drawing's
+// steps loaded into it.
 export function fullestSteps(layout) {
   const small = (triangle, corner) => {
     const cell = 512 / 60;
@@ -25,4 +27,21 @@ export function fullestSteps(layout) {
     steps.push({ verb: 'enter' });
   }
   return steps;
+}
+
+// A new page of the browser at url, 1280 x 1000, once the program has
+// drawn its first frame.
+export async function openProgramPage(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 1000 });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && window.Module.trianglade && window.Module.trianglade.frames() > 0);
+  return page;
+}
+
+// Steps loaded into the program, until it holds them all and has drawn them.
+export async function loadProgramSteps(page, steps) {
+  await page.evaluate((given) => window.Module.trianglade.load(given), steps);
+  await page.waitForFunction((count) => window.Module.trianglade.count() == count && window.Module.trianglade.settled(),
+    { timeout: 60000 }, steps.length);
 }

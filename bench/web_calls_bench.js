@@ -21,7 +21,7 @@ import zlib from 'node:zlib';
 import { launchBrowser } from '../tests/web/support/browsers.js';
 import { startServer } from '../tests/web/support/server.js';
 import { drawingFiles, pageFiles } from '../tests/web/support/session.js';
-import { fullestSteps } from './fullest_steps.js';
+import { fullestSteps, loadProgramSteps, openProgramPage } from './fullest_steps.js';
 
 const [benchFolder, pageFolder] = process.argv.slice(2);
 const samples = 40;
@@ -100,14 +100,9 @@ function watchTheScroll() {
 
 async function panelCosts(browser, url, layout) {
   const print = (name, value) => console.log(`calls.${layout}.${name.slice(6)}=${value}`);
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 1000 });
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.Module && window.Module.trianglade && window.Module.trianglade.frames() > 0);
+  const page = await openProgramPage(browser, url);
   const steps = fullestSteps(layout);
-  await page.evaluate((given) => window.Module.trianglade.load(given), steps);
-  await page.waitForFunction((count) => window.Module.trianglade.count() == count && window.Module.trianglade.settled(),
-    { timeout: 60000 }, steps.length);
+  await loadProgramSteps(page, steps);
   await page.evaluate(watchThePage);
   // Each frame's listeners run in the order they came: one added before
   // the panel's and one after it time the panel's own work on the frame.

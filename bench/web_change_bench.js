@@ -16,7 +16,7 @@
 // Usage: node bench/web_change_bench.js PAGE_DIR
 import { launchBrowser } from '../tests/web/support/browsers.js';
 import { startServer } from '../tests/web/support/server.js';
-import { fullestSteps } from './fullest_steps.js';
+import { fullestSteps, loadProgramSteps, openProgramPage } from './fullest_steps.js';
 
 const [pageFolder] = process.argv.slice(2);
 const changes = 21;
@@ -100,14 +100,9 @@ async function press(page, key, times = 1) {
 }
 
 async function changeCosts(browser, url, layout) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 1000 });
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.Module && window.Module.trianglade && window.Module.trianglade.frames() > 0);
+  const page = await openProgramPage(browser, url);
   const steps = fullestSteps(layout);
-  await page.evaluate((given) => window.Module.trianglade.load(given), steps);
-  await page.waitForFunction((count) => window.Module.trianglade.count() == count && window.Module.trianglade.settled(),
-    { timeout: 60000 }, steps.length);
+  await loadProgramSteps(page, steps);
   await page.click('#show-calls');
   await page.waitForFunction(() => document.getElementById('calls-row-0'), { timeout: 20000 });
   // The rows: glClear, the newest primitive's dots, glPolygonMode, its

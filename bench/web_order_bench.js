@@ -15,7 +15,7 @@ import zlib from 'node:zlib';
 import { launchBrowser } from '../tests/web/support/browsers.js';
 import { startServer } from '../tests/web/support/server.js';
 import { drawingFiles, pageFiles } from '../tests/web/support/session.js';
-import { fullestSteps } from './fullest_steps.js';
+import { fullestSteps, loadProgramSteps, openProgramPage } from './fullest_steps.js';
 
 const [pageFolder] = process.argv.slice(2);
 const paceSeconds = 3;
@@ -26,10 +26,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const fixed = (value) => value.toFixed(2);
 
 async function orderCosts(browser, url, layout) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 1000 });
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.Module && window.Module.trianglade && window.Module.trianglade.frames() > 0);
+  const page = await openProgramPage(browser, url);
   const steps = fullestSteps(layout);
   const rotating = [...steps, { verb: 'menu', path: ['Rotate'] }];
   await page.evaluate((given) => window.Module.trianglade.load(given), rotating);
@@ -57,9 +54,7 @@ async function orderCosts(browser, url, layout) {
   await pace('order_on');
 
   // Pointing, the drawing still: from the move to the line.
-  await page.evaluate((given) => window.Module.trianglade.load(given), steps);
-  await page.waitForFunction((count) => window.Module.trianglade.count() == count && window.Module.trianglade.settled(),
-    { timeout: 60000 }, steps.length);
+  await loadProgramSteps(page, steps);
   await page.evaluate(() => {
     const canvas = document.getElementById('canvas');
     const line = document.getElementById('order-status');

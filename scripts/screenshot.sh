@@ -50,7 +50,6 @@ trap 'rm -rf "$pictures"' EXIT
 convert "$pictures/screenshot.ppm" -strip -define png:exclude-chunks=date,time "png24:$out"
 echo "screenshot: wrote $out"
 
-webOut=${out%.png}-web.png
 page=${TRIANGLADE_WEB_PAGE:-}
 if [ -z "$page" ]; then
   bash "$root/scripts/web.sh" "$root/build-web" >&2
@@ -58,37 +57,21 @@ if [ -z "$page" ]; then
 fi
 [ -d "$root/tests/web/node_modules" ] ||
   fail "the browser drivers are missing: install them with: (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci)"
-node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scene" --page "$page" --out "$webOut" ||
-  fail "the screenshot scene failed in the browser"
-convert "$webOut" -strip -define png:exclude-chunks=date,time "png24:$webOut"
-echo "screenshot: wrote $webOut"
-
-phoneOut=${out%.png}-phone.png
-node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/phone_portrait.scene" --page "$page" --out "$phoneOut" \
-  --phone 390x844 --ratio 2 || fail "the phone's scene failed in the browser"
-convert "$phoneOut" -strip -define png:exclude-chunks=date,time "png24:$phoneOut"
-echo "screenshot: wrote $phoneOut"
-
-stepsOut=${out%.png}-steps.png
-node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scene" --page "$page" --out "$stepsOut" \
-  --back 21 || fail "the step bar's picture failed in the browser"
-convert "$stepsOut" -strip -define png:exclude-chunks=date,time "png24:$stepsOut"
-echo "screenshot: wrote $stepsOut"
-
-callsOut=${out%.png}-calls.png
-node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scene" --page "$page" --out "$callsOut" \
-  --calls || fail "the Calls panel's picture failed in the browser"
-convert "$callsOut" -strip -define png:exclude-chunks=date,time "png24:$callsOut"
-echo "screenshot: wrote $callsOut"
-
-changedOut=${out%.png}-changed.png
-node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/screenshot.scene" --page "$page" --out "$changedOut" \
-  --changed || fail "the changed call's picture failed in the browser"
-convert "$changedOut" -strip -define png:exclude-chunks=date,time "png24:$changedOut"
-echo "screenshot: wrote $changedOut"
-
-orderOut=${out%.png}-order.png
-node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/kind_strip.scene" --page "$page" --out "$orderOut" \
-  --order || fail "Order's picture failed in the browser"
-convert "$orderOut" -strip -define png:exclude-chunks=date,time "png24:$orderOut"
-echo "screenshot: wrote $orderOut"
+# One picture of the page as OUT-NAME.png: the scene played, what the
+# picture is (for its failure), and the options of tests/web/screenshot.js
+# that make it.
+browserPicture() {
+  local name=$1 scene=$2 what=$3
+  shift 3
+  local picture=${out%.png}-$name.png
+  node "$root/tests/web/screenshot.js" --scene "$root/tests/scenes/$scene" --page "$page" --out "$picture" "$@" ||
+    fail "$what failed in the browser"
+  convert "$picture" -strip -define png:exclude-chunks=date,time "png24:$picture"
+  echo "screenshot: wrote $picture"
+}
+browserPicture web screenshot.scene "the screenshot scene"
+browserPicture phone phone_portrait.scene "the phone's scene" --phone 390x844 --ratio 2
+browserPicture steps screenshot.scene "the step bar's picture" --back 21
+browserPicture calls screenshot.scene "the Calls panel's picture" --calls
+browserPicture changed screenshot.scene "the changed call's picture" --changed
+browserPicture order kind_strip.scene "Order's picture" --order

@@ -513,17 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
 // outlines: every pixel named as the frame painted it.
 TEST(PickProgramTest, TheProgramsFrameIsPaintedPieceForPiece) {
     startProgram();
-    choosePrimitive(1);
-    for (const int x : {100, 200, 300, 400}) {
-        press(x, x % 200 == 0 ? 300 : 200);
-    }
-    pressEnter();
-    choosePrimitive(2);
-    chooseColor(2);
-    for (const int x : {250, 100, 200, 300, 400}) {
-        press(x, x == 250 ? 400 : 250);
-    }
-    pressEnter();
+    drawFanOverStrip();
     drawFrame();
     const Picture frame = painted(replayed());
     const Picture marked = painted(markingReplayed());

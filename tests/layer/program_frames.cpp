@@ -60,6 +60,21 @@ void drawFrame() {
     onDisplay();
 }
 
+void drawFanOverStrip() {
+    choosePrimitive(1);
+    chooseColor(1);
+    for (const int x : {100, 200, 300, 400}) {
+        press(x, x % 200 == 0 ? 300 : 200);
+    }
+    pressEnter();
+    choosePrimitive(2);
+    chooseColor(2);
+    for (const int x : {250, 100, 200, 300, 400}) {
+        press(x, x == 250 ? 400 : 250);
+    }
+    pressEnter();
+}
+
 std::string callText(const GlCall &call) {
     const auto function = static_cast<int>(call.function);
     std::string text = kFunctionNames[function];

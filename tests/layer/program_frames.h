@@ -20,6 +20,9 @@ void pressEnter();
 void choosePrimitive(int row);
 void chooseColor(int row);
 void drawFrame();
+// On a new drawing: a green strip of four vertices, then a blue fan of
+// five over its end, each finished (not yet drawn).
+void drawFanOverStrip();
 // A call as "glVertex3d(0.5, -1, 0)", numbers shortest, for messages.
 std::string callText(const GlCall &call);
 // The last frame's calls, as text.

@@ -62,18 +62,7 @@ class ReplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         startProgram();
-        choosePrimitive(1);
-        chooseColor(1);
-        for (const int x : {100, 200, 300, 400}) {
-            press(x, x % 200 == 0 ? 300 : 200);
-        }
-        pressEnter();
-        choosePrimitive(2);
-        chooseColor(2);
-        for (const int x : {250, 100, 200, 300, 400}) {
-            press(x, x == 250 ? 400 : 250);
-        }
-        pressEnter();
+        drawFanOverStrip();
         const std::size_t before = recordedCalls().size();
         drawFrame();
         live = {recordedCalls().begin() + static_cast<long>(before), recordedCalls().end()};

@@ -26,19 +26,9 @@ for tool in convert identify compare Xvfb; do
 done
 
 picture=$work/screenshot.png
-rm -f "$picture"
 webPicture=$work/screenshot-web.png
-rm -f "$webPicture"
 phonePicture=$work/screenshot-phone.png
-rm -f "$phonePicture"
-stepsPicture=$work/screenshot-steps.png
-rm -f "$stepsPicture"
-callsPicture=$work/screenshot-calls.png
-rm -f "$callsPicture"
-changedPicture=$work/screenshot-changed.png
-rm -f "$changedPicture"
-orderPicture=$work/screenshot-order.png
-rm -f "$orderPicture"
+rm -f "$work"/screenshot*.png
 TRIANGLADE_E2E_TESTS=$harness TRIANGLADE_WEB_PAGE=$page bash "$source/scripts/screenshot.sh" "$picture" ||
   fail "screenshot.sh failed"
 [ -f "$picture" ] || { echo "FAIL: screenshot.sh wrote no $picture" >&2; exit 1; }
@@ -92,15 +82,21 @@ fi
 
 # The browser draws the same scene to the same pixels, and the README's
 # picture of the page is that one.
+# A picture screenshot.sh wrote, held to the README's docs/NAME: at most
+# LIMIT pixels differ by more than 3% (fonts and blending may move a few).
+matchesCommitted() {
+  local picture=$1 name=$2 limit=$3 what=$4 differing
+  differing=$(compare -metric AE -fuzz 3% "$picture" "$source/docs/$name" null: 2>&1) || true
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le "$limit" ] ||
+    fail "docs/$name is not $what ($differing pixels differ); run scripts/screenshot.sh"
+}
+
 if [ ! -f "$webPicture" ]; then
   fail "screenshot.sh wrote no $webPicture"
 else
   differing=$(compare -metric AE -fuzz 1.2% "$picture" "$webPicture" null: 2>&1) || true
   [ "$differing" = "0" ] || fail "the browser's picture differs from the desktop's in $differing pixels"
-  committedWeb=$source/docs/screenshot-web.png
-  differing=$(compare -metric AE -fuzz 3% "$webPicture" "$committedWeb" null: 2>&1) || true
-  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 262 ] ||
-    fail "docs/screenshot-web.png is not the page's picture of the scene ($differing pixels differ); run scripts/screenshot.sh"
+  matchesCommitted "$webPicture" screenshot-web.png 262 "the page's picture of the scene"
 fi
 
 # The phone's screen: the page laid out for it and the drawing tapped on
@@ -110,49 +106,21 @@ if [ ! -f "$phonePicture" ]; then
 else
   format=$(identify -format '%m %w %h' "$phonePicture")
   [ "$format" = "PNG 780 1688" ] || fail "the phone's picture is '$format', not a 780 x 1688 PNG"
-  committedPhone=$source/docs/screenshot-phone.png
-  differing=$(compare -metric AE -fuzz 3% "$phonePicture" "$committedPhone" null: 2>&1) || true
-  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 1316 ] ||
-    fail "docs/screenshot-phone.png is not the phone's screen ($differing pixels differ); run scripts/screenshot.sh"
+  matchesCommitted "$phonePicture" screenshot-phone.png 1316 "the phone's screen"
 fi
 
-# The drawing at an earlier step with the step bar, as the README shows it.
-if [ ! -f "$stepsPicture" ]; then
-  fail "screenshot.sh wrote no $stepsPicture"
-else
-  committedSteps=$source/docs/screenshot-steps.png
-  differing=$(compare -metric AE -fuzz 3% "$stepsPicture" "$committedSteps" null: 2>&1) || true
-  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 400 ] ||
-    fail "docs/screenshot-steps.png is not the step bar's picture ($differing pixels differ); run scripts/screenshot.sh"
-fi
-
-# The Calls panel open beside the drawing, a call chosen, as the README
-# shows it.
-if [ ! -f "$callsPicture" ]; then
-  fail "screenshot.sh wrote no $callsPicture"
-else
-  committedCalls=$source/docs/screenshot-calls.png
-  differing=$(compare -metric AE -fuzz 3% "$callsPicture" "$committedCalls" null: 2>&1) || true
-  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 400 ] ||
-    fail "docs/screenshot-calls.png is not the Calls panel's picture ($differing pixels differ); run scripts/screenshot.sh"
-fi
-
-if [ ! -f "$changedPicture" ]; then
-  fail "screenshot.sh wrote no $changedPicture"
-else
-  committedChanged=$source/docs/screenshot-changed.png
-  differing=$(compare -metric AE -fuzz 3% "$changedPicture" "$committedChanged" null: 2>&1) || true
-  if [ "$differing" != "0" ]; then
-    fail "docs/screenshot-changed.png is not the changed call's picture ($differing pixels differ); run scripts/screenshot.sh"
+# The drawing at an earlier step with the step bar, the Calls panel open
+# beside it with a call chosen, and with a call changed, and Order on a
+# strip, as the README shows them.
+for shown in "steps:400:the step bar's picture" "calls:400:the Calls panel's picture" \
+    "changed:0:the changed call's picture" "order:400:Order's picture"; do
+  IFS=: read -r name limit what <<< "$shown"
+  shownPicture=$work/screenshot-$name.png
+  if [ ! -f "$shownPicture" ]; then
+    fail "screenshot.sh wrote no $shownPicture"
+  else
+    matchesCommitted "$shownPicture" "screenshot-$name.png" "$limit" "$what"
   fi
-fi
-if [ ! -f "$orderPicture" ]; then
-  fail "screenshot.sh wrote no $orderPicture"
-else
-  committedOrder=$source/docs/screenshot-order.png
-  differing=$(compare -metric AE -fuzz 3% "$orderPicture" "$committedOrder" null: 2>&1) || true
-  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 400 ] ||
-    fail "docs/screenshot-order.png is not Order's picture ($differing pixels differ); run scripts/screenshot.sh"
-fi
+done
 [ "$failures" -eq 0 ] || { echo "$failures screenshot check(s) failed" >&2; exit 1; }
 echo "screenshot: a 512 x 512 PNG, ${#probes[@]} probes as drawn, the browser's the same, docs/screenshot.png, docs/screenshot-web.png, docs/screenshot-phone.png, docs/screenshot-steps.png, docs/screenshot-calls.png, docs/screenshot-changed.png and docs/screenshot-order.png up to date"

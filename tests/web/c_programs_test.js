@@ -121,15 +121,7 @@ const cases = {
       const fields = await waitInPage(driver, 'the editor', () => document.querySelector('.call-editor') &&
         [...document.querySelectorAll('.call-editor [id^="call-editor-"]')].map((field) => field.id));
       for (const field of Object.keys(values)) assert.ok(fields.includes('call-editor-' + field), `no field ${field}: ${fields}`);
-      await driver.evaluate((given) => {
-        for (const [field, value] of Object.entries(given)) {
-          const element = document.getElementById('call-editor-' + field);
-          element.value = value;
-          element.focus();
-        }
-      }, values);
-      await driver.key('Enter');
-      await waitInPage(driver, 'the editor closed', () => !document.querySelector('.call-editor'));
+      await setAndApply(driver, values);
     };
     // The fill's last three colours made yellow, cyan and magenta.
     await goTo(fill);

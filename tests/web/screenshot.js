@@ -57,7 +57,15 @@ const clipAround = (driver, ids) => driver.evaluate((given) => {
 }, ids);
 
 const scene = readScene(options.scene);
+// The scene's actions alone (its checks are made for the desktop's
+// picture), played with the mouse in a new page.
+const sceneActions = scene.steps.filter((step) => ['press', 'enter', 'menu'].includes(step.verb));
 let session;
+async function playActions() {
+  session = await openPage('chromium', options.page);
+  await new Player(session.driver, { ...scene, steps: sceneActions }, log).play();
+  return session.driver;
+}
 let failed = false;
 try {
   if (options.phone) {
@@ -75,10 +83,7 @@ try {
     await player.stillPicture();
     await session.page.screenshot({ path: options.out, type: 'png' });
   } else if (options.back) {
-    session = await openPage('chromium', options.page);
-    const { driver } = session;
-    const actions = scene.steps.filter((step) => ['press', 'enter', 'menu'].includes(step.verb));
-    await new Player(driver, { ...scene, steps: actions }, log).play();
+    const driver = await playActions();
     const target = await driver.evaluate(() => window.Module.trianglade.count()) - Number(options.back);
     const back = await driver.evaluate(() => document.getElementById('step-back').getBoundingClientRect().toJSON());
     for (let i = 0; i < Number(options.back); i++) await driver.click(back.x + back.width / 2, back.y + back.height / 2);
@@ -91,10 +96,7 @@ try {
     await driver.native.screenshot({ path: options.out, type: 'png',
       clip: await clipAround(driver, ['canvas', 'resize-grip', 'step-bar', 'step-status']) });
   } else if (options.calls || options.changed) {
-    session = await openPage('chromium', options.page);
-    const { driver } = session;
-    const actions = scene.steps.filter((step) => ['press', 'enter', 'menu'].includes(step.verb));
-    await new Player(driver, { ...scene, steps: actions }, log).play();
+    const driver = await playActions();
     const button = await driver.evaluate(() => document.getElementById('show-calls').getBoundingClientRect().toJSON());
     await driver.click(button.x + button.width / 2, button.y + button.height / 2);
     await waitFor(driver, 'the Calls panel', () => document.activeElement.getAttribute('role') === 'tree');
@@ -124,14 +126,11 @@ try {
     });
     await driver.native.screenshot({ path: options.out, type: 'png', clip });
   } else if (options.order) {
-    session = await openPage('chromium', options.page);
-    const { driver } = session;
-    const actions = scene.steps.filter((step) => ['press', 'enter', 'menu'].includes(step.verb));
-    await new Player(driver, { ...scene, steps: actions }, log).play();
+    const driver = await playActions();
     const button = await driver.evaluate(() => document.getElementById('show-order').getBoundingClientRect().toJSON());
     await driver.click(button.x + button.width / 2, button.y + button.height / 2);
     await waitFor(driver, 'Order\'s numbers', () => Boolean(document.querySelector('.order-marks .order-vertex')));
-    const presses = actions.filter((step) => step.verb == 'press').map((step) => step.numbers);
+    const presses = sceneActions.filter((step) => step.verb == 'press').map((step) => step.numbers);
     const [x, y] = [1, 2, 3].reduce((sum, v) => [sum[0] + presses[v][0] / 3, sum[1] + presses[v][1] / 3], [0, 0]);
     const canvas = await driver.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
     const named = () => /, triangle 2: /.test(document.getElementById('order-status').textContent);
